@@ -1,0 +1,58 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+class Object;
+class Transform;
+
+// Base of every behaviour. Lifecycle: Awake when created (or first activated), OnEnable /
+// OnDisable with activation, Start once before the first Update, Update, LateUpdate,
+// OnDestroy. Components are created through Object::AddComponent and owned by it.
+class Component : public Lifetime {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Object* gameObject() const { return object_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Timed routines: a coroutine owned by this component, stopped when the component is
+    // destroyed or its object deactivated. The routine runs at once up to its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+
+    // Type name for the state dump and for find-or-create singletons.
+    virtual std::string TypeName() const;
+
+private:
+    friend class Object;
+    friend class Engine;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;   // OnEnable ran without a matching OnDisable
+    bool destroyRequested_ = false;
+    size_t engineIndex_ = static_cast<size_t>(-1);
+};
