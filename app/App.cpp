@@ -1,8 +1,132 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
-int App::Main(int, char**) {
-    std::puts("class-act: not yet wired");
-    return 0;
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
+#include "app/ScriptRunner.h"
+#include "content/GameScenes.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Screen.h"
+#include "engine/StateDump.h"
+#include "engine/Time.h"
+#include "platform/GameWindow.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr float kHeadlessStep = 1.0f / 60.0f;
+
+void WipeStoredState(const fs::path& dataDir) {
+    std::error_code ec;
+    for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm", "prefs.db-journal"}) fs::remove(dataDir / f, ec);
+}
+}  // namespace
+
+int App::Main(int argc, char** argv) {
+    CommandLine cl;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto error = CommandLine::Parse(args, cl)) {
+        std::fprintf(stderr, "class-act: %s\n", error->c_str());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(CommandLine::HelpText(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("class-act %s\n", CLASSACT_VERSION);
+        return 0;
+    }
+
+    ScriptRunner script;
+    if (!cl.script.empty()) {
+        std::string error;
+        if (!script.Load(cl.script, error)) {
+            std::fprintf(stderr, "class-act: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    fs::path dataDir = ResolveDataFolder(cl.dataDir);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "class-act: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    if (cl.fresh) WipeStoredState(dataDir);
+    Log::OpenFile((dataDir / "class-act.log").string());
+
+    std::unique_ptr<GameWindow> window;
+    if (!cl.headless) {
+        WindowOptions wo;
+        if (cl.width) wo.width = cl.width, wo.height = cl.height;
+        wo.mute = cl.mute;
+        std::string error;
+        window = GameWindow::Open(wo, error);
+        if (!window) {
+            std::fprintf(stderr,
+                         "class-act: cannot open a window (%s).\n"
+                         "Run with --headless to play without a display.\n",
+                         error.c_str());
+            return 1;
+        }
+    } else {
+        Screen::width = Screen::kDefaultWidth;
+        Screen::height = Screen::kDefaultHeight;
+    }
+
+    Engine engine(EngineOptions{cl.seed.value_or(static_cast<uint64_t>(
+                                    std::chrono::steady_clock::now().time_since_epoch().count())),
+                                cl.headless});
+    auto opened = Prefs::Open(dataDir / "prefs.db");
+    if (!opened.ok) Log::Error(opened.error);
+
+    RegisterGameScenes();
+    engine.LoadSceneNow(0);
+
+    ScriptRunner::Hooks hooks;
+    hooks.dump = [](const std::string& path, std::string& error) { return StateDump::WriteFile(path, error); };
+    if (window)
+        hooks.screenshot = [&](const std::string& path, std::string& error) {
+            window->Render();
+            return window->SaveScreenshot(path, error);
+        };
+    script.SetHooks(hooks);
+    bool scripted = !cl.script.empty();
+
+    auto last = std::chrono::steady_clock::now();
+    while (true) {
+        if (window && !window->PumpEvents()) break;
+        if (scripted && !script.BeforeFrame()) break;
+        float dt = kHeadlessStep;
+        if (window) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        engine.Step(dt);
+        if (window) window->Render();
+        if (cl.seconds && Time::time >= *cl.seconds) break;
+        if (!window && !scripted && !cl.autoplay && !cl.seconds) {
+            // Headless with nothing to drive it: run until stopped, at real speed would be pointless.
+        }
+    }
+
+    int status = 0;
+    if (script.failed()) {
+        std::fprintf(stderr, "class-act: %s\n", script.error().c_str());
+        status = 1;
+    }
+    Prefs::Close();
+    Log::CloseFile();
+    return status;
 }

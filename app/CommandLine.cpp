@@ -1,0 +1,95 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+bool ParseDouble(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && out >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+const char* CommandLine::HelpText() {
+    return R"(Usage: class-act [options]
+
+Class Act: a teacher's school days, one classroom task at a time.
+
+Options:
+  --help               show this help and exit
+  --version            print the version and exit
+  --headless           run without a window, at a fixed 1/60 s step, as fast as possible
+  --script FILE        drive the game with an automation script (see the README)
+  --autoplay           play the game like a competent player
+  --days N             with --autoplay: stop after N completed days
+  --seconds S          stop after S seconds of game time
+  --data-dir DIR       keep the stored progress, settings and logs in DIR
+  --fresh              wipe the stored progress first (a fresh install)
+  --seed N             seed the random source, for repeatable runs
+  --size WxH           window size in pixels (default 540x960, portrait)
+  --mute               no audio device
+  --test-panel         open the developer test panel at start (also the F2 key)
+)";
+}
+
+std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out) {
+    auto bad = [](const std::string& why) {
+        return std::optional<std::string>(why + "\nTry 'class-act --help' for the list of options.");
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) -> bool {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--version") out.version = true;
+        else if (a == "--headless") out.headless = true;
+        else if (a == "--autoplay") out.autoplay = true;
+        else if (a == "--fresh") out.fresh = true;
+        else if (a == "--mute") out.mute = true;
+        else if (a == "--test-panel") out.testPanel = true;
+        else if (a == "--script") {
+            if (!value(out.script)) return bad("--script needs a file");
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir) || out.dataDir.empty()) return bad("--data-dir needs a folder");
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v) || !ParseNumber(v, s)) return bad("--seed needs a whole number, got '" + v + "'");
+            out.seed = s;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseDouble(v, s)) return bad("--seconds needs a number of seconds, got '" + v + "'");
+            out.seconds = s;
+        } else if (a == "--days") {
+            int d = 0;
+            if (!value(v) || !ParseNumber(v, d) || d < 1) return bad("--days needs a whole number of at least 1");
+            out.days = d;
+        } else if (a == "--size") {
+            if (!value(v)) return bad("--size needs WIDTHxHEIGHT");
+            size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 100 || h < 100 || w > 8192 || h > 8192)
+                return bad("--size needs WIDTHxHEIGHT between 100 and 8192, got '" + v + "'");
+            out.width = w;
+            out.height = h;
+        } else {
+            return bad("unknown option '" + a + "'");
+        }
+    }
+    if (out.days && !out.autoplay) return bad("--days goes with --autoplay");
+    return std::nullopt;
+}

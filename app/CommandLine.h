@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the player or a test asked for on the command line.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool autoplay = false;
+    bool fresh = false;            // start from a fresh install: the stored state is wiped first
+    bool testPanel = false;        // open the developer test panel at start
+    bool mute = false;
+    std::string script;            // automation script path
+    std::string dataDir;           // empty: the default data folder
+    std::optional<uint64_t> seed;
+    std::optional<double> seconds; // stop after this much game time (headless or window)
+    std::optional<int> days;       // autoplay: stop after this many completed days
+    int width = 0, height = 0;     // window size; 0 = default
+
+    // Returns an error message (with the hint to --help) when the arguments are bad.
+    static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
+    static const char* HelpText();
+};

@@ -1,0 +1,67 @@
+#include "engine/StateDump.h"
+
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace {
+std::map<std::string, StateDump::Section>& Sections() {
+    static std::map<std::string, StateDump::Section> s;
+    return s;
+}
+
+nlohmann::json Tree(const Object& o) {
+    nlohmann::json j;
+    j["name"] = o.name;
+    j["active"] = o.activeSelf();
+    j["activeInHierarchy"] = o.activeInHierarchy();
+    auto comps = nlohmann::json::array();
+    for (auto& c : o.components()) comps.push_back(c->TypeName());
+    if (!comps.empty()) j["components"] = comps;
+    auto kids = nlohmann::json::array();
+    for (auto& ch : o.children()) kids.push_back(Tree(*ch));
+    if (!kids.empty()) j["children"] = kids;
+    return j;
+}
+}  // namespace
+
+void StateDump::AddSection(const std::string& name, Section section) { Sections()[name] = std::move(section); }
+void StateDump::RemoveSection(const std::string& name) { Sections().erase(name); }
+
+nlohmann::json StateDump::Build() {
+    nlohmann::json j;
+    nlohmann::json prefs = nlohmann::json::object();
+    for (auto& [k, v] : Prefs::All()) prefs[k] = v;
+    j["prefs"] = prefs;
+    j["time"] = {{"time", Time::time}, {"unscaledTime", Time::unscaledTime}, {"frameCount", Time::frameCount}};
+    auto scenes = nlohmann::json::array();
+    for (Scene* s : SceneManager::LoadedScenes()) {
+        nlohmann::json sj{{"name", s->name}, {"buildIndex", s->buildIndex}};
+        auto roots = nlohmann::json::array();
+        for (auto& r : s->roots()) roots.push_back(Tree(*r));
+        sj["roots"] = roots;
+        scenes.push_back(sj);
+    }
+    j["scenes"] = scenes;
+    j["log"] = Log::Lines();
+    for (auto& [name, section] : Sections()) j[name] = section();
+    return j;
+}
+
+bool StateDump::WriteFile(const std::string& path, std::string& error) {
+    std::ofstream out(path);
+    if (!out) {
+        error = "cannot write the dump to '" + path + "'";
+        return false;
+    }
+    out << Build().dump(2) << "\n";
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Class Act";
+    bool mute = false;
+};
+
+// The desktop window: SDL2 events into engine Input (the mouse acts as the finger),
+// an OpenGL ES 3 renderer of the loaded scenes, the UI above them and the overlays,
+// and SDL_mixer audio. The only place that talks to SDL and GL.
+class GameWindow {
+public:
+    // Null with `error` set when no display can be opened.
+    static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string& error);
+    virtual ~GameWindow() = default;
+
+    // Feeds pending window events to the engine; false once the player closed the window.
+    virtual bool PumpEvents() = 0;
+    virtual void Render() = 0;
+    virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+};
