@@ -15,5 +15,5 @@ public:
     void Set(Expression e);
 
 private:
-    Expression expression_ = Expression::Idle;
+    Expression expression_ = Expression::Happy;
 };

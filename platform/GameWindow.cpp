@@ -1,6 +1,7 @@
 #include "platform/GameWindow.h"
 
-std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions&, std::string& error) {
-    error = "the window is not available in this build";
-    return nullptr;
+#include "platform/SdlGameWindow.h"
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string& error) {
+    return SdlGameWindow::Create(options, error);
 }

@@ -1,12 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct WindowOptions {
     int width = 540;
     int height = 960;
     std::string title = "Class Act";
     bool mute = false;
+    bool hidden = false;   // tests: no window on screen
+    int samples = 4;       // multisampling; 0 draws without
 };
 
 // The desktop window: SDL2 events into engine Input (the mouse acts as the finger),
@@ -22,4 +26,10 @@ public:
     virtual bool PumpEvents() = 0;
     virtual void Render() = 0;
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+
+    // The last rendered frame, bottom row first, RGBA; false before the first Render.
+    virtual bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+    // e.g. "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe ...)".
+    virtual std::string RendererDescription() const = 0;
+    virtual bool audioOpen() const = 0;
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/Color.h"
 
 // An RGBA8 image in memory. Pixel (0, 0) is the bottom-left corner (texture coordinates
@@ -27,6 +29,27 @@ public:
 
     const std::vector<uint8_t>& data() const { return pixels_; }   // rows bottom to top, RGBA
     std::vector<uint8_t>& mutableData() { return pixels_; }
+
+    // A copy with its own pixels (version starts fresh), e.g. a working copy of a mask.
+    std::shared_ptr<Texture2D> Clone(std::string name = "") const;
+    // Copies every pixel of a texture of the same size; false (and nothing copied) otherwise.
+    bool CopyPixelsFrom(const Texture2D& other);
+
+    // Procedural drawing in pixel units (pixel centres at +0.5). Edges are antialiased;
+    // Replace mixes towards the colour by coverage, Over alpha-blends the colour on top.
+    enum class Blend { Replace, Over };
+    void FillRect(int x, int y, int width, int height, Color c, Blend blend = Blend::Replace);
+    void FillCircle(glm::vec2 centre, float radius, Color c, Blend blend = Blend::Replace);
+    void DrawLine(glm::vec2 from, glm::vec2 to, float thickness, Color c, Blend blend = Blend::Replace);
+    // Writes one pixel mixed by coverage 0..1; ignored outside the image.
+    void PaintPixel(int x, int y, Color c, float coverage, Blend blend = Blend::Replace);
+
+    // PNG files (rows are flipped so pixel (0, 0) stays the bottom-left). Null with a
+    // logged error naming the file when it cannot be read.
+    static std::shared_ptr<Texture2D> LoadPNG(const std::string& path);
+    static std::shared_ptr<Texture2D> DecodePNG(const std::vector<uint8_t>& bytes, std::string name = "");
+    std::vector<uint8_t> EncodePNG() const;
+    bool SavePNG(const std::string& path) const;
 
     bool linearFilter = true;
     bool repeat = false;
