@@ -1,0 +1,3 @@
+#include "engine/render/MeshRenderer.h"
+
+const Mesh* MeshRenderer::DrawMesh() { return mesh.get(); }

@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+// Draws a mesh with a material at its object's transform. Meshes built from several
+// parts carry per-vertex colours instead of several materials.
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)), material(std::move(material)) {}
+
+    MeshPtr mesh;
+    MaterialPtr material;
+    bool castShadows = false;   // kept for authored data; the renderer draws no shadows
+    bool receiveShadows = false;
+
+    // The geometry to draw this frame (blend shapes applied where the renderer has them).
+    // Null when there is no mesh. Its version() changes whenever the geometry does.
+    virtual const Mesh* DrawMesh();
+};
