@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "gesture/Point.h"
+
+// A labelled drawing as authored, before normalisation.
+struct Template {
+    std::string label;
+    std::vector<Point> points;
+};
