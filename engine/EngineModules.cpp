@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/camera/CameraBrain.h"
 
@@ -7,6 +8,7 @@
 // the frame runs them. One line per module.
 void Engine::InstallModules() {
     EventSystem::Install(*this);
+    RegisterUiTweenAnimationKinds();
     TweenManager::Install(*this);
     CameraBrain::Install(*this);
 }

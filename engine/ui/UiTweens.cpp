@@ -1,5 +1,8 @@
 #include "engine/ui/UiTweens.h"
 
+#include "engine/Object.h"
+#include "engine/tween/TweenAnimation.h"
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -52,3 +55,18 @@ Tween DOHorizontalNormalizedPos(ScrollRect* scroll, float end, float duration) {
 }
 
 }  // namespace UiTweens
+
+void RegisterUiTweenAnimationKinds() {
+    TweenAnimation::RegisterKind(TweenKind::Fade, [](TweenAnimation& a) {
+        auto* g = a.GetComponent<Graphic>();
+        return g ? UiTweens::DOFade(g, a.to.x, a.duration) : Tween();
+    });
+    TweenAnimation::RegisterKind(TweenKind::FillAmount, [](TweenAnimation& a) {
+        auto* img = a.GetComponent<Image>();
+        return img ? UiTweens::DOFillAmount(img, a.to.x, a.duration) : Tween();
+    });
+    TweenAnimation::RegisterKind(TweenKind::Color, [](TweenAnimation& a) {
+        auto* g = a.GetComponent<Graphic>();
+        return g ? UiTweens::DOColor(g, Color(a.to), a.duration) : Tween();
+    });
+}

@@ -20,3 +20,6 @@ Tween DOAnchorPos(RectTransform* rect, glm::vec2 end, float duration);
 Tween DOSizeDelta(RectTransform* rect, glm::vec2 end, float duration);
 Tween DOHorizontalNormalizedPos(ScrollRect* scroll, float end, float duration);
 }  // namespace UiTweens
+
+// Teaches TweenAnimation the UI kinds (Fade, FillAmount, Color); the engine calls it once.
+void RegisterUiTweenAnimationKinds();
