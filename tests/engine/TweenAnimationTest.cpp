@@ -121,6 +121,7 @@ TEST_F(TweenAnimationTest, UiKindsNeedTheirRegisteredBuilder) {
     fade->to = {0, 0, 0, 0};
     fade->duration = 0.5f;
     fade->autoPlay = false;
+    TweenAnimation::RegisterKind(TweenKind::Fade, nullptr);   // the UI module registers one at engine start
     Log::ClearLines();
     fade->Play();
     EXPECT_FALSE(fade->tween().IsActive());
