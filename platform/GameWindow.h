@@ -11,6 +11,7 @@ struct WindowOptions {
     bool mute = false;
     bool hidden = false;   // tests: no window on screen
     int samples = 4;       // multisampling; 0 draws without
+    bool desktopGl = false;   // skip GL ES and ask for desktop GL 3.3 core (tests the fallback)
 };
 
 // The desktop window: SDL2 events into engine Input (the mouse acts as the finger),

@@ -8,7 +8,8 @@ build="$1"; shift
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libstb-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
+  libegl-mesa0 libgl1-mesa-dri libglx-mesa0)
 
 missing=()
 for p in "${packages[@]}"; do

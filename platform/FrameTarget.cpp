@@ -1,0 +1,102 @@
+#include "platform/FrameTarget.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+void FrameTarget::Release() {
+    GLuint fbos[] = {drawFbo_, keptFbo_};
+    GLuint rbs[] = {drawColor_, drawDepth_, keptColor_, keptDepth_};
+    for (GLuint f : fbos)
+        if (f) glDeleteFramebuffers(1, &f);
+    for (GLuint r : rbs)
+        if (r) glDeleteRenderbuffers(1, &r);
+    drawFbo_ = drawColor_ = drawDepth_ = keptFbo_ = keptColor_ = keptDepth_ = 0;
+    width_ = height_ = samples_ = 0;
+    hasFrame_ = false;
+}
+
+bool FrameTarget::Ensure(int width, int height, int samples) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (keptFbo_ && width == width_ && height == height_ && samples == requestedSamples_) return true;
+    Release();
+    requestedSamples_ = samples;
+    width_ = width;
+    height_ = height;
+
+    auto makeRb = [&](GLenum format, int s) {
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (s > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, width, height);
+        else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        return rb;
+    };
+    glGenFramebuffers(1, &keptFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+    keptColor_ = makeRb(GL_RGBA8, 0);
+    keptDepth_ = makeRb(GL_DEPTH24_STENCIL8, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("The renderer cannot create its frame buffer");
+        Release();
+        return false;
+    }
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    int s = std::min(samples, static_cast<int>(maxSamples));
+    if (s > 1) {
+        glGenFramebuffers(1, &drawFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+        drawColor_ = makeRb(GL_RGBA8, s);
+        drawDepth_ = makeRb(GL_DEPTH24_STENCIL8, s);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            samples_ = s;
+        } else {
+            // Multisampling is a nicety: draw straight into the kept buffer instead.
+            glDeleteFramebuffers(1, &drawFbo_);
+            glDeleteRenderbuffers(1, &drawColor_);
+            glDeleteRenderbuffers(1, &drawDepth_);
+            drawFbo_ = drawColor_ = drawDepth_ = 0;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void FrameTarget::BindForDrawing() {
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_ ? drawFbo_ : keptFbo_);
+    glViewport(0, 0, width_, height_);
+}
+
+void FrameTarget::Finish(GLuint windowFramebuffer) {
+    if (!keptFbo_) return;
+    if (drawFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, windowFramebuffer);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer);
+    hasFrame_ = true;
+}
+
+bool FrameTarget::Read(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!hasFrame_ || !keptFbo_) return false;
+    width = width_;
+    height = height_;
+    rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}

@@ -1,0 +1,279 @@
+#include "platform/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/camera/Camera.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "platform/Shaders.h"
+#include "platform/UiRenderer.h"
+
+struct GlRenderer::Item {
+    enum class Kind { Mesh, Line, Particles } kind;
+    Component* component;
+    const Mesh* mesh = nullptr;
+    std::shared_ptr<const void> owner;
+    const Material* material = nullptr;
+    glm::mat4 model{1};
+    float depth = 0;   // distance along the camera's forward, for back-to-front sorting
+};
+
+namespace {
+bool Visible(const Component* c, int cullingMask) {
+    const Object* o = c->gameObject();
+    if (!c->enabled() || !o || !o->activeInHierarchy() || o->destroyRequested()) return false;
+    return o->layer < 0 || o->layer > 31 || ((cullingMask >> o->layer) & 1) != 0;
+}
+
+// The default light when a scene has none: from above, over the viewer's left shoulder.
+const glm::vec3 kDefaultLightDirection = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init(bool gles, int samples, std::string& error) {
+    gles_ = gles;
+    samples_ = samples;
+    if (!mesh_.Build(Shaders::MeshVertex, Shaders::MeshFragment, gles, error)) return false;
+    if (!sprite_.Build(Shaders::SpriteVertex, Shaders::SpriteFragment, gles, error)) return false;
+    if (!text_.ok()) Log::Warning("Text is not drawn: " + text_.error());
+    ui_ = std::make_unique<UiRenderer>(*this);
+    defaultMaterial_ = Material::Create("Default", Colors::Gray);
+    return true;
+}
+
+void GlRenderer::RenderFrame(int width, int height, unsigned windowFramebuffer) {
+    ++frame_;
+    stats_ = {};
+    batch_.ResetStats();
+    if (!target_.Ensure(width, height, samples_)) return;
+    target_.BindForDrawing();
+
+    Camera* camera = Camera::main();
+    Color clear = camera ? camera->backgroundColor : Colors::Black;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera && Engine::Current()) DrawScene(*camera);
+    if (Engine::Current()) ui_->Draw(width, height);
+
+    stats_.spriteDrawCalls = batch_.drawCalls();
+    target_.Finish(windowFramebuffer);
+    meshes_.Collect(frame_);
+    textures_.Collect(frame_);
+    textTextures_.Collect(frame_);
+}
+
+void GlRenderer::DrawScene(Camera& camera) {
+    glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    glm::vec3 camPos = camera.transform().Position();
+    glm::vec3 camForward = camera.transform().Forward();
+    cameraRight_ = camera.transform().Right();
+    cameraUp_ = camera.transform().Up();
+
+    if (Light* light = Light::Main()) {
+        glm::vec3 d = light->Direction();
+        lightDirection_ = glm::length(d) > 1e-6f ? glm::normalize(d) : kDefaultLightDirection;
+        lightColor_ = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
+        ambient_ = glm::vec3(light->ambientColor);
+    } else {
+        lightDirection_ = kDefaultLightDirection;
+        lightColor_ = glm::vec3(1);
+        ambient_ = glm::vec3(0.35f, 0.35f, 0.4f);
+    }
+
+    std::vector<Item> opaque, transparent, overlay;
+    for (Component* c : Engine::Current()->AllComponents()) {
+        if (!c) continue;
+        if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+            if (!Visible(mr, camera.cullingMask)) continue;
+            const Mesh* mesh = mr->DrawMesh();
+            if (!mesh || mesh->vertices.empty()) continue;
+            Item it{Item::Kind::Mesh, mr};
+            it.mesh = mesh;
+            // The renderer's own deformed copy lives as long as the renderer does.
+            if (mesh == mr->mesh.get()) it.owner = mr->mesh;
+            else it.owner = mr->LifeToken();
+            it.material = mr->material ? mr->material.get() : defaultMaterial_.get();
+            it.model = mr->transform().LocalToWorld();
+            glm::vec3 centre = glm::vec3(it.model * glm::vec4((mesh->boundsMin() + mesh->boundsMax()) * 0.5f, 1));
+            it.depth = glm::dot(centre - camPos, camForward);
+            if (it.material->overlay) overlay.push_back(std::move(it));
+            else if (it.material->transparent) transparent.push_back(std::move(it));
+            else opaque.push_back(std::move(it));
+        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+            if (!Visible(lr, camera.cullingMask) || lr->positionCount() < 2) continue;
+            Item it{Item::Kind::Line, lr};
+            it.material = lr->material.get();
+            glm::vec3 sum(0);
+            auto pts = lr->WorldPositions();
+            for (auto& p : pts) sum += p;
+            it.depth = glm::dot(sum / static_cast<float>(pts.size()) - camPos, camForward);
+            transparent.push_back(std::move(it));
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            if (!Visible(ps, camera.cullingMask) || ps->particleCount() == 0) continue;
+            Item it{Item::Kind::Particles, ps};
+            it.depth = glm::dot(ps->transform().Position() - camPos, camForward);
+            transparent.push_back(std::move(it));
+        }
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    mesh_.Use();
+    for (const Item& it : opaque) DrawMesh(it, viewProjection);
+
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item& it : transparent) {
+        if (it.kind == Item::Kind::Mesh) {
+            mesh_.Use();
+            DrawMesh(it, viewProjection);
+        } else {
+            DrawSprites(it, viewProjection, camPos);
+        }
+        ++stats_.transparentDrawn;
+    }
+
+    std::stable_sort(overlay.begin(), overlay.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    glDisable(GL_DEPTH_TEST);
+    mesh_.Use();
+    for (const Item& it : overlay) {
+        if (it.material->transparent) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        DrawMesh(it, viewProjection);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::SetMaterial(const Material& m, bool opaque) {
+    glUniform4fv(mesh_.Uniform("uColor"), 1, glm::value_ptr(m.color));
+    glUniform1i(mesh_.Uniform("uUnlit"), m.unlit ? 1 : 0);
+    glUniform1i(mesh_.Uniform("uOpaque"), opaque ? 1 : 0);
+    glm::vec3 emission = m.emission ? glm::vec3(*m.emission) : glm::vec3(0);
+    glUniform3fv(mesh_.Uniform("uEmission"), 1, glm::value_ptr(emission));
+    glUniform3fv(mesh_.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection_));
+    glUniform3fv(mesh_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor_));
+    glUniform3fv(mesh_.Uniform("uAmbient"), 1, glm::value_ptr(ambient_));
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture(), frame_));
+    glUniform1i(mesh_.Uniform("uMainTex"), 0);
+    const auto& mask = m.maskTextureName.empty() ? nullptr : m.GetTexture(m.maskTextureName);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, mask ? textures_.Get(mask, frame_) : textures_.White());
+    glUniform1i(mesh_.Uniform("uMaskTex"), 1);
+    glUniform1i(mesh_.Uniform("uHasMask"), mask ? 1 : 0);
+    glUniform4fv(mesh_.Uniform("uMaskColor"), 1, glm::value_ptr(m.maskColor));
+    glActiveTexture(GL_TEXTURE0);
+
+    if (m.doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+}
+
+void GlRenderer::DrawMesh(const Item& it, const glm::mat4& viewProjection) {
+    const GpuMeshCache::Entry* gpu = meshes_.Get(*it.mesh, it.owner, frame_);
+    if (!gpu) return;
+    SetMaterial(*it.material, !it.material->transparent);
+    glm::mat3 linear(it.model);
+    float det = glm::determinant(linear);
+    if (std::abs(det) < 1e-12f) return;   // scaled to nothing
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    // Engine meshes wind their front faces clockwise; a mirroring transform flips that.
+    glFrontFace(det > 0 ? GL_CW : GL_CCW);
+    glUniformMatrix4fv(mesh_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+    glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++stats_.meshesDrawn;
+}
+
+void GlRenderer::DrawSprites(const Item& it, const glm::mat4& viewProjection, const glm::vec3& cameraPosition) {
+    auto& verts = spriteVertices_;
+    auto& indices = spriteIndices_;
+    verts.clear();
+    indices.clear();
+    GLuint texture = textures_.White();
+    if (it.kind == Item::Kind::Line) {
+        auto* lr = static_cast<LineRenderer*>(it.component);
+        Mesh ribbon;
+        lr->BuildMesh(cameraPosition, ribbon);
+        Color tint = it.material ? it.material->color : Colors::White;
+        if (it.material) texture = textures_.Get(it.material->mainTexture(), frame_);
+        verts.reserve(ribbon.vertices.size());
+        for (size_t i = 0; i < ribbon.vertices.size(); ++i) {
+            Color c = (i < ribbon.colors.size() ? ribbon.colors[i] : Colors::White) * tint;
+            glm::vec2 uv = i < ribbon.uv.size() ? ribbon.uv[i] : glm::vec2(0);
+            verts.push_back({glm::vec4(ribbon.vertices[i], 1), uv, c});
+        }
+        indices.insert(indices.end(), ribbon.indices.begin(), ribbon.indices.end());
+    }
+    bool additive = false;
+    if (it.kind == Item::Kind::Particles) {
+        auto* ps = static_cast<ParticleSystem*>(it.component);
+        Mesh quads;
+        ps->BuildBillboards(cameraRight_, cameraUp_, quads);
+        texture = textures_.Get(ps->texture ? ps->texture : SoftDot(), frame_);
+        additive = ps->additive;
+        verts.reserve(quads.vertices.size());
+        for (size_t i = 0; i < quads.vertices.size(); ++i) {
+            Color c = i < quads.colors.size() ? quads.colors[i] : Colors::White;
+            glm::vec2 uv = i < quads.uv.size() ? quads.uv[i] : glm::vec2(0);
+            verts.push_back({glm::vec4(quads.vertices[i], 1), uv, c});
+        }
+        indices.insert(indices.end(), quads.indices.begin(), quads.indices.end());
+    }
+    if (indices.empty()) return;
+    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    glDisable(GL_CULL_FACE);
+    sprite_.Use();
+    batch_.Begin(sprite_, viewProjection);
+    batch_.SetScissor(std::nullopt);
+    batch_.SetTexture(texture);
+    batch_.Add(verts.data(), verts.size(), indices.data(), indices.size());
+    batch_.Flush();
+    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+const std::shared_ptr<Texture2D>& GlRenderer::SoftDot() {
+    if (!softDot_) {
+        // White with a smooth round falloff in alpha: the default particle.
+        const int n = 64;
+        softDot_ = Texture2D::Create(n, n, Colors::Clear, "SoftDot");
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+                softDot_->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
+            }
+        softDot_->Apply();
+    }
+    return softDot_;
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/FrameTarget.h"
+#include "platform/GlProgram.h"
+#include "platform/GpuMeshCache.h"
+#include "platform/GpuTextureCache.h"
+#include "platform/SpriteBatch.h"
+#include "platform/TextRasterizer.h"
+#include "platform/TextTextureCache.h"
+
+class Camera;
+class Material;
+class Texture2D;
+class MeshRenderer;
+class UiRenderer;
+
+// Draws one frame of the loaded scenes with the main camera into an off-screen target:
+// opaque meshes, then transparent meshes, particles and lines back to front, then
+// overlay materials, then the UI layers in their sorting order. Needs a current GL
+// ES 3.0 or GL 3.3 core context for its whole life.
+class GlRenderer {
+public:
+    struct Stats {
+        size_t meshesDrawn = 0, transparentDrawn = 0, spriteDrawCalls = 0, graphicsDrawn = 0, textsDrawn = 0;
+    };
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders; false with `error` when the context cannot run them.
+    bool Init(bool gles, int samples, std::string& error);
+    // One frame at this size (pixels) into the off-screen target, then onto `windowFramebuffer`.
+    void RenderFrame(int width, int height, unsigned windowFramebuffer = 0);
+    // The last frame, bottom row first, RGBA.
+    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) { return target_.Read(rgba, width, height); }
+
+    const Stats& stats() const { return stats_; }
+    uint64_t frame() const { return frame_; }
+    GpuMeshCache& meshes() { return meshes_; }
+    GpuTextureCache& textures() { return textures_; }
+    TextRasterizer& text() { return text_; }
+    TextTextureCache& textTextures() { return textTextures_; }
+    GlProgram& spriteProgram() { return sprite_; }
+    SpriteBatch& batch() { return batch_; }
+    Stats& mutableStats() { return stats_; }
+
+private:
+    struct Item;
+    void DrawScene(Camera& camera);
+    void DrawMesh(const Item& item, const glm::mat4& viewProjection);
+    void DrawSprites(const Item& item, const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
+    void SetMaterial(const Material& m, bool opaque);
+    const std::shared_ptr<Texture2D>& SoftDot();
+
+    bool gles_ = true;
+    int samples_ = 4;
+    uint64_t frame_ = 0;
+    FrameTarget target_;
+    GlProgram mesh_, sprite_;
+    GpuMeshCache meshes_;
+    GpuTextureCache textures_;
+    TextRasterizer text_;
+    TextTextureCache textTextures_{text_};
+    SpriteBatch batch_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::shared_ptr<Material> defaultMaterial_;
+    std::shared_ptr<Texture2D> softDot_;
+    glm::vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
+    Stats stats_;
+    std::vector<SpriteBatch::Vertex> spriteVertices_;
+    std::vector<uint32_t> spriteIndices_;
+    // The main light this frame.
+    glm::vec3 lightDirection_{0, -1, 0}, lightColor_{1, 1, 1}, ambient_{0.35f, 0.35f, 0.4f};
+};

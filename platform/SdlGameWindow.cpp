@@ -1,0 +1,288 @@
+#include "platform/SdlGameWindow.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/audio/AudioBackend.h"
+#include "platform/DeviceInfo.h"
+#include "platform/GlRenderer.h"
+#include "platform/InputMapping.h"
+#include "platform/MixerAudioBackend.h"
+#include "platform/PngWriter.h"
+
+namespace {
+constexpr GLenum kNvxDedicatedVidmem = 0x9047;   // GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, kB
+constexpr GLenum kAtiTextureFreeMemory = 0x87FC;  // GL_TEXTURE_FREE_MEMORY_ATI, kB (free, the best it tells)
+
+int QueryGraphicsMemoryMb() {
+    GLint kb[4] = {0, 0, 0, 0};
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        glGetIntegerv(kNvxDedicatedVidmem, kb);
+        if (kb[0] > 0) return kb[0] / 1024;
+    }
+    if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+        glGetIntegerv(kAtiTextureFreeMemory, kb);
+        if (kb[0] > 0) return kb[0] / 1024;
+    }
+    return -1;
+}
+
+// Whether an audio device could open: a driver asked for, a sound server, or a card.
+bool SoundOutputLikely() {
+    if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"))
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(std::filesystem::path(run) / socket, ec)) return true;
+    for (std::filesystem::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("pcm", 0) == 0) return true;
+    return false;
+}
+
+const char* GlString(GLenum name) {
+    const GLubyte* s = glGetString(name);
+    return s ? reinterpret_cast<const char*>(s) : "?";
+}
+}  // namespace
+
+std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& options, std::string& error) {
+    // Touches arrive as finger events only, the mouse only as mouse events: never both.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+        return nullptr;
+    }
+    std::unique_ptr<SdlGameWindow> w(new SdlGameWindow());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->videoInit_ = true;
+    // SDL falls back to its invisible offscreen driver when there is no display at all; a
+    // player would see nothing, so that counts as no display unless it was asked for.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+        return nullptr;
+    }
+    if (!w->CreateContext(options, error)) return nullptr;
+
+    w->renderer_ = std::make_unique<GlRenderer>();
+    if (!w->renderer_->Init(w->gles_, options.samples, error)) {
+        error = "the graphics driver cannot run the game's shaders: " + error;
+        return nullptr;
+    }
+    DeviceInfo::SetGraphicsMemoryMb(QueryGraphicsMemoryMb());
+    w->UpdateScreenSize();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w->window_, &ww, &wh);
+    Log::Info("Window " + std::to_string(ww) + "x" + std::to_string(wh) + " (" + std::to_string(Screen::width) + "x" +
+              std::to_string(Screen::height) + " pixels), " + w->description_);
+    w->OpenAudio(options.mute);
+    return w;
+}
+
+bool SdlGameWindow::CreateContext(const WindowOptions& options, std::string& error) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    int width = std::max(options.width, 64), height = std::max(options.height, 64);
+    std::string why;
+    // GL ES 3.0 first (the phone's API); desktop GL 3.3 core runs the same shaders.
+    for (bool es : {true, false}) {
+        if (es && options.desktopGl) continue;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);   // the renderer draws into its own buffers
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, flags);
+        if (!window_) {
+            error = std::string("no display: ") + SDL_GetError();
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) {
+            gles_ = !epoxy_is_desktop_gl();
+            int version = epoxy_gl_version();
+            if (version >= 30) break;
+            why += std::string(es ? "GL ES" : "GL") + " " + std::to_string(version / 10) + "." +
+                   std::to_string(version % 10) + " is too old; ";
+            SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
+        } else {
+            why += std::string(es ? "GL ES 3.0: " : "GL 3.3 core: ") + SDL_GetError() + "; ";
+        }
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!context_) {
+        error = "no OpenGL ES 3.0 or OpenGL 3.3 context (" + (why.empty() ? why : why.substr(0, why.size() - 2)) + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    description_ = std::string(GlString(GL_VERSION)) + " (" + GlString(GL_RENDERER) + ")";
+    return true;
+}
+
+void SdlGameWindow::OpenAudio(bool mute) {
+    if (mute) {
+        Log::Info("Sound is off (--mute)");
+        return;
+    }
+    std::string error;
+    if (!SoundOutputLikely()) {
+        // Probing ALSA with no card fills the terminal with library errors: skip it.
+        Log::Warning("No audio device (no sound card or sound server found): the game runs muted");
+        return;
+    }
+    audio_ = MixerAudioBackend::Open(error);
+    if (!audio_) {
+        Log::Warning("No audio device (" + error + "): the game runs muted");
+        return;
+    }
+    AudioBackend::Install(audio_);
+}
+
+SdlGameWindow::~SdlGameWindow() {
+    if (audio_) {
+        if (AudioBackend::Current() == audio_.get()) AudioBackend::Install(nullptr);
+        audio_.reset();
+    }
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        renderer_.reset();   // GL objects go while their context is current
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlGameWindow::UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w > 0 && h > 0) {
+        Screen::width = w;
+        Screen::height = h;
+    }
+}
+
+void SdlGameWindow::ReleaseHeld() {
+    // Focus went elsewhere mid-press: nothing may stay held down.
+    if (mouseHeld_ || fingerActive_) Input::InjectPointer(PointerAction::Up, Input::mousePosition());
+    mouseHeld_ = fingerActive_ = false;
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (keysHeld_[k]) {
+            Input::InjectKey(static_cast<Key>(k), false);
+            keysHeld_[k] = false;
+        }
+}
+
+void SdlGameWindow::HandleEvent(const SDL_Event& e) {
+    glm::ivec2 windowSize(1), drawable(Screen::width, Screen::height);
+    if (window_) SDL_GetWindowSize(window_, &windowSize.x, &windowSize.y);
+    auto mouse = [&](int x, int y) {
+        return InputMapping::WindowToEngine({static_cast<float>(x), static_cast<float>(y)}, windowSize, drawable);
+    };
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseHeld();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerActive_) break;
+            mouseHeld_ = true;
+            Input::InjectPointer(PointerAction::Down, mouse(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+            mouseHeld_ = false;
+            Input::InjectPointer(PointerAction::Up, mouse(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerActive_) break;
+            Input::InjectPointer(PointerAction::Move, mouse(e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            // One finger is the pointer; others are ignored until it lifts.
+            if (fingerActive_ || mouseHeld_) break;
+            fingerActive_ = true;
+            finger_ = e.tfinger.fingerId;
+            Input::InjectPointer(PointerAction::Down, InputMapping::TouchToEngine({e.tfinger.x, e.tfinger.y}, drawable));
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerActive_ && e.tfinger.fingerId == finger_)
+                Input::InjectPointer(PointerAction::Move, InputMapping::TouchToEngine({e.tfinger.x, e.tfinger.y}, drawable));
+            break;
+        case SDL_FINGERUP:
+            if (fingerActive_ && e.tfinger.fingerId == finger_) {
+                fingerActive_ = false;
+                Input::InjectPointer(PointerAction::Up, InputMapping::TouchToEngine({e.tfinger.x, e.tfinger.y}, drawable));
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            Key k = InputMapping::KeyFromSdl(e.key.keysym.sym);
+            if (k == Key::None) break;
+            bool down = e.type == SDL_KEYDOWN;
+            keysHeld_[static_cast<int>(k)] = down;
+            Input::InjectKey(k, down);
+            break;
+        }
+        default: break;
+    }
+}
+
+bool SdlGameWindow::PumpEvents() {
+    UpdateScreenSize();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    UpdateScreenSize();
+    return !quit_;
+}
+
+void SdlGameWindow::Render() {
+    SDL_GL_MakeCurrent(window_, context_);
+    UpdateScreenSize();
+    renderer_->RenderFrame(Screen::width, Screen::height, 0);
+    if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", err);
+        Log::WarnOnce("gl-error", std::string("The renderer hit GL error ") + code);
+    }
+    SDL_GL_SwapWindow(window_);
+    if (audio_) audio_->Collect();
+}
+
+bool SdlGameWindow::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    SDL_GL_MakeCurrent(window_, context_);
+    return renderer_->ReadFrame(rgba, width, height);
+}
+
+bool SdlGameWindow::SaveScreenshot(const std::string& path, std::string& error) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadFrame(rgba, w, h)) {
+        error = "nothing has been drawn yet";
+        return false;
+    }
+    if (!PngWriter::WriteBottomUp(path, w, h, rgba, error)) return false;
+    Log::Info("Screenshot " + std::to_string(w) + "x" + std::to_string(h) + " saved to " + path);
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/GameWindow.h"
+
+class GlRenderer;
+class MixerAudioBackend;
+
+// GameWindow on SDL2: a resizable high-DPI window with a GL ES 3.0 context (desktop GL 3.3
+// core when ES is not offered), events mapped to engine input, SDL_mixer sound.
+class SdlGameWindow : public GameWindow {
+public:
+    static std::unique_ptr<SdlGameWindow> Create(const WindowOptions& options, std::string& error);
+    ~SdlGameWindow() override;
+
+    bool PumpEvents() override;
+    void Render() override;
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    std::string RendererDescription() const override { return description_; }
+    bool audioOpen() const override { return audio_ != nullptr; }
+
+    void HandleEvent(const SDL_Event& e);
+    SDL_Window* sdlWindow() const { return window_; }
+    bool gles() const { return gles_; }
+
+private:
+    SdlGameWindow() = default;
+    bool CreateContext(const WindowOptions& options, std::string& error);
+    void OpenAudio(bool mute);
+    void UpdateScreenSize();
+    void ReleaseHeld();
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool gles_ = true;
+    bool videoInit_ = false;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::shared_ptr<MixerAudioBackend> audio_;
+    std::string description_;
+    bool quit_ = false;
+    bool mouseHeld_ = false;
+    bool fingerActive_ = false;
+    SDL_FingerID finger_ = 0;
+    bool keysHeld_[512] = {};
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+// Mesa's software GL driver keeps a few allocations for the life of the process. Keeping
+// it loaded (never unloaded with the context) lets the leak checker name it, so it can
+// be told to ignore it; everything of ours is still checked.
+extern "C" inline const char* __lsan_default_suppressions() {
+    return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n";
+}
+inline void PinGlDriver() {
+    for (const char* lib : {"libLLVM-15.so.1", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+}
+#else
+inline void PinGlDriver() {}
+#endif
+
+// The offscreen video and dummy audio drivers, also when the test binary is run by hand
+// (CTest sets the same).
+inline void UseTestDrivers() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    PinGlDriver();
+}
