@@ -3,13 +3,16 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/ScreenLocator.h"
 #include "app/ScriptRunner.h"
+#include "content/GameScene.h"
 #include "content/GameScenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -23,6 +26,23 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr float kHeadlessStep = 1.0f / 60.0f;
+
+// A script may name the schedule it is written for in a comment line of its own:
+//   # schedule: progress_schedule.json      (relative to the script's folder)
+fs::path ScheduleNamedByScript(const std::string& script) {
+    std::ifstream in(script);
+    const std::string marker = "# schedule:";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(marker, 0) != 0) continue;
+        std::string name = line.substr(marker.size());
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t\r") + 1);
+        if (name.empty()) return {};
+        fs::path p(name);
+        return p.is_absolute() ? p : fs::path(script).parent_path() / p;
+    }
+    return {};
+}
 
 void WipeStoredState(const fs::path& dataDir) {
     std::error_code ec;
@@ -53,6 +73,18 @@ int App::Main(int argc, char** argv) {
             std::fprintf(stderr, "class-act: %s\n", error.c_str());
             return 2;
         }
+    }
+
+    fs::path schedule = !cl.schedule.empty() ? fs::path(cl.schedule)
+                        : !cl.script.empty() ? ScheduleNamedByScript(cl.script)
+                                             : fs::path();
+    if (!schedule.empty()) {
+        std::error_code sec;
+        if (!fs::is_regular_file(schedule, sec)) {
+            std::fprintf(stderr, "class-act: %s: no such schedule file\n", schedule.c_str());
+            return 2;
+        }
+        SetSchedulePath(schedule);
     }
 
     fs::path dataDir = ResolveDataFolder(cl.dataDir);
@@ -94,6 +126,7 @@ int App::Main(int argc, char** argv) {
     engine.LoadSceneNow(0);
 
     ScriptRunner::Hooks hooks;
+    hooks.locate = [](Object* o) { return LocateOnScreen(o); };
     hooks.dump = [](const std::string& path, std::string& error) { return StateDump::WriteFile(path, error); };
     if (window)
         hooks.screenshot = [&](const std::string& path, std::string& error) {
