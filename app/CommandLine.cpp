@@ -34,6 +34,8 @@ Options:
   --days N             with --autoplay: stop after N completed days
   --seconds S          stop after S seconds of game time
   --data-dir DIR       keep the stored progress, settings and logs in DIR
+  --schedule FILE      play this day schedule instead of the shipped one (a script
+                       may also name one in a '# schedule: FILE' line)
   --fresh              wipe the stored progress first (a fresh install)
   --seed N             seed the random source, for repeatable runs
   --size WxH           window size in pixels (default 540x960, portrait)
@@ -63,6 +65,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--test-panel") out.testPanel = true;
         else if (a == "--script") {
             if (!value(out.script)) return bad("--script needs a file");
+        } else if (a == "--schedule") {
+            if (!value(out.schedule) || out.schedule.empty()) return bad("--schedule needs a file");
         } else if (a == "--data-dir") {
             if (!value(out.dataDir) || out.dataDir.empty()) return bad("--data-dir needs a folder");
         } else if (a == "--seed") {
