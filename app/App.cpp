@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/Autoplay.h"
+#include "app/AutoplayTasks.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/ScreenLocator.h"
@@ -135,11 +137,17 @@ int App::Main(int argc, char** argv) {
         };
     script.SetHooks(hooks);
     bool scripted = !cl.script.empty();
+    std::optional<Autoplay> bot;
+    if (cl.autoplay) {
+        RegisterTaskBots();
+        bot.emplace(cl.days);
+    }
 
     auto last = std::chrono::steady_clock::now();
     while (true) {
         if (window && !window->PumpEvents()) break;
         if (scripted && !script.BeforeFrame()) break;
+        if (bot && !bot->BeforeFrame()) break;
         float dt = kHeadlessStep;
         if (window) {
             auto now = std::chrono::steady_clock::now();
@@ -149,9 +157,6 @@ int App::Main(int argc, char** argv) {
         engine.Step(dt);
         if (window) window->Render();
         if (cl.seconds && Time::time >= *cl.seconds) break;
-        if (!window && !scripted && !cl.autoplay && !cl.seconds) {
-            // Headless with nothing to drive it: run until stopped, at real speed would be pointless.
-        }
     }
 
     int status = 0;

@@ -1,0 +1,185 @@
+#include "app/Autoplay.h"
+
+#include "app/ScreenLocator.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "game/AdsManager.h"
+#include "game/CharacterSelection.h"
+#include "game/ClassSelection.h"
+#include "game/GameManager.h"
+#include "game/Level.h"
+#include "game/NewGamePanel.h"
+#include "game/Teacher.h"
+#include "game/Transition.h"
+#include "services/Services.h"
+#include "services/ads/SimulatedAdNetwork.h"
+
+namespace {
+constexpr float kLookTime = 0.2f;   // a player glances before the next tap
+
+bool Active(const Object* o) { return o && o->activeInHierarchy(); }
+
+template <class T>
+bool Active(const Ref<T>& r) {
+    return r && r->gameObject()->activeInHierarchy();
+}
+
+void CollectButtons(Object* o, std::vector<Button*>& out) {
+    if (!o || !o->activeInHierarchy()) return;
+    if (auto* b = o->GetComponent<Button>(); b && b->enabled() && b->interactable) out.push_back(b);
+    for (auto& ch : o->children()) CollectButtons(ch.get(), out);
+}
+}  // namespace
+
+Object* FirstLiveButton(Object* root) {
+    std::vector<Button*> found;
+    CollectButtons(root, found);
+    return found.empty() ? nullptr : found.front()->gameObject();
+}
+
+std::optional<glm::vec2> ScreenPointOf(const Object* object) { return LocateOnScreen(object); }
+
+std::map<LevelType, Autoplay::TaskBot>& Autoplay::Tasks() {
+    static std::map<LevelType, TaskBot> tasks;
+    return tasks;
+}
+
+void Autoplay::RegisterTask(LevelType type, TaskBot bot) { Tasks()[type] = std::move(bot); }
+
+Autoplay::Autoplay(std::optional<int> days) : days_(days) {}
+
+bool Autoplay::BeforeFrame() {
+    if (finished_) return false;
+    double now = Time::unscaledTime;
+    if (releaseNext_) {
+        Input::InjectPointer(PointerAction::Up, Input::mousePosition());
+        releaseNext_ = false;
+        return true;
+    }
+    if (gliding_) {
+        double t = glideEnd_ <= glideStart_ ? 1.0 : std::min(1.0, (now - glideStart_) / (glideEnd_ - glideStart_));
+        Input::InjectPointer(PointerAction::Move, glideFrom_ + (glideTo_ - glideFrom_) * static_cast<float>(t));
+        if (t >= 1.0) gliding_ = false;
+        return true;
+    }
+    if (now + kTimeEpsilon < busyUntil_) return true;
+
+    if (days_ && GameManager::Instance) {
+        if (startDay_ < 0) startDay_ = GameManager::PreviewDayNum();
+        NewGamePanel* panel = GameManager::Instance->newGamePanel.get();
+        bool panelOpen = panel && Active(panel->fadePanel.get());
+        if (GameManager::PreviewDayNum() - startDay_ >= *days_ && !panelOpen) {
+            finished_ = true;
+            Log::Info("Autoplay: " + std::to_string(*days_) + " day(s) played");
+            return false;
+        }
+    }
+    Perform(Decide());
+    return true;
+}
+
+void Autoplay::Perform(const BotMove& move) {
+    double now = Time::unscaledTime;
+    switch (move.kind) {
+        case BotMove::Kind::Wait:
+            busyUntil_ = now + move.seconds;
+            break;
+        case BotMove::Kind::Tap:
+            Input::InjectPointer(PointerAction::Move, move.at);
+            Input::InjectPointer(PointerAction::Down, move.at);
+            releaseNext_ = true;
+            busyUntil_ = now + move.seconds;
+            ++taps_;
+            break;
+        case BotMove::Kind::Press:
+            Input::InjectPointer(PointerAction::Move, move.at);
+            Input::InjectPointer(PointerAction::Down, move.at);
+            break;
+        case BotMove::Kind::MoveTo:
+            if (move.seconds <= 0) {
+                Input::InjectPointer(PointerAction::Move, move.at);
+            } else {
+                gliding_ = true;
+                glideFrom_ = Input::mousePosition();
+                glideTo_ = move.at;
+                glideStart_ = now;
+                glideEnd_ = now + move.seconds;
+            }
+            break;
+        case BotMove::Kind::Release:
+            Input::InjectPointer(PointerAction::Up, Input::mousePosition());
+            break;
+    }
+}
+
+BotMove Autoplay::Decide() {
+    // A full-screen ad or a dialog owns the screen: close it once it can be closed (a
+    // rewarded ad only after its reward), otherwise answer its button.
+    if (Canvas* modal = EventSystem::activeModal()) {
+        if (auto* ads = Services::SimulatedAds()) {
+            auto overlay = ads->CurrentOverlay();
+            if (overlay.active && (!overlay.canClose || (overlay.format == AdFormat::Rewarded && !overlay.rewardEarned)))
+                return BotMove::WaitFor(0.25f);
+        }
+        Object* close = modal->gameObject()->FindDeep("Close");
+        Object* button = Active(close) ? close : FirstLiveButton(modal->gameObject());
+        if (auto at = button ? ScreenPointOf(button) : std::nullopt) return BotMove::TapAt(*at, 0.5f);
+        return BotMove::WaitFor(0.25f);
+    }
+    if (Transition* t = Transition::instance.get(); t && t->canvas && t->canvas->enabled())
+        return BotMove::WaitFor(0.1f);
+    if (!AdsManager::interactable) return BotMove::WaitFor(0.25f);
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm) return BotMove::WaitFor(0.25f);
+
+    if (Active(gm->characterSelection.get())) {
+        auto* cs = gm->characterSelection->GetComponentInChildren<CharacterSelection>();
+        if (!cs) return BotMove::WaitFor(0.25f);
+        if (Active(cs->confirmButton.get())) {
+            Object* button = FirstLiveButton(cs->confirmButton.get());
+            if (!button) return BotMove::WaitFor(0.25f);   // confirmed: the hand-over is coming
+            if (auto at = ScreenPointOf(button)) return BotMove::TapAt(*at, 1.0f);
+        }
+        Teacher* pick = Time::frameCount % 2 ? cs->femaleTeach.get() : cs->maleTeach.get();
+        if (pick)
+            if (auto at = ScreenPointOf(pick->gameObject())) return BotMove::TapAt(*at, 0.8f);
+        return BotMove::WaitFor(0.25f);
+    }
+    if (ClassSelection* cls = gm->classSelection.get(); cls && cls->gameObject()->activeInHierarchy()) {
+        Button* confirm = Active(cls->confirmButton) ? cls->confirmButton.get() : nullptr;
+        if (!confirm && Active(cls->confirmAdButton)) confirm = cls->confirmAdButton.get();
+        if (confirm)
+            if (auto at = ScreenPointOf(confirm->gameObject())) return BotMove::TapAt(*at, 0.6f);
+        return BotMove::WaitFor(0.25f);
+    }
+    if (NewGamePanel* panel = gm->newGamePanel.get(); panel && Active(panel->fadePanel.get())) {
+        if (Active(panel->newGameButtonPanel.get()))
+            if (Object* b = FirstLiveButton(panel->newGameButtonPanel.get()))
+                if (auto at = ScreenPointOf(b)) return BotMove::TapAt(*at, 0.5f);
+        if (Active(panel->newGameUnlockPanel.get())) return BotMove::WaitFor(0.25f);   // the strip plays
+        if (Active(panel->tapToContinueButton.get()))
+            if (Object* b = FirstLiveButton(panel->tapToContinueButton.get()))
+                if (auto at = ScreenPointOf(b)) return BotMove::TapAt(*at, 0.6f);
+        return BotMove::WaitFor(0.25f);
+    }
+    Level* level = gm->currentLevel.get();
+    if (!level) return BotMove::WaitFor(0.25f);
+    if (Active(level->LevelCompletePanel.get())) {
+        Object* claim = level->LevelCompletePanel->FindDeep("Claim");
+        if (!Active(claim)) claim = FirstLiveButton(level->LevelCompletePanel.get());
+        if (claim)
+            if (auto at = ScreenPointOf(claim)) return BotMove::TapAt(*at, 0.8f);
+        return BotMove::WaitFor(0.25f);
+    }
+    auto it = Tasks().find(level->type);
+    if (it == Tasks().end()) {
+        Log::WarnOnce("autoplay-task", "Autoplay: no bot for this task kind; waiting");
+        return BotMove::WaitFor(kLookTime);
+    }
+    return it->second(*level);
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "game/LevelType.h"
+
+class Level;
+class Object;
+
+// What a bot does next with its finger. Positions are pointer pixels.
+struct BotMove {
+    enum class Kind { Wait, Tap, Press, MoveTo, Release };
+    Kind kind = Kind::Wait;
+    glm::vec2 at{0, 0};
+    float seconds = 0.1f;   // Wait: how long; Tap: the pause after it; MoveTo: how long the glide takes
+
+    static BotMove WaitFor(float s) { return {Kind::Wait, {}, s}; }
+    static BotMove TapAt(glm::vec2 p, float pauseAfter = 0.25f) { return {Kind::Tap, p, pauseAfter}; }
+    static BotMove PressAt(glm::vec2 p) { return {Kind::Press, p, 0}; }
+    static BotMove MoveTo(glm::vec2 p, float s = 0) { return {Kind::MoveTo, p, s}; }
+    static BotMove Lift() { return {Kind::Release, {}, 0}; }
+};
+
+// Plays the game like a competent player, through the real input path only: it looks at
+// what is on screen and taps, holds and drags where a player would. Menus, the claim, ads
+// and dialogs are handled here; each task kind registers how to play it.
+class Autoplay {
+public:
+    using TaskBot = std::function<BotMove(Level& level)>;
+    static void RegisterTask(LevelType type, TaskBot bot);
+
+    // Stops once `days` school days have been completed (none: plays on for ever).
+    explicit Autoplay(std::optional<int> days);
+
+    // Decides and injects this frame's input; false once the run is over.
+    bool BeforeFrame();
+    bool finished() const { return finished_; }
+    int taps() const { return taps_; }
+
+private:
+    BotMove Decide();
+    void Perform(const BotMove& move);
+    static std::map<LevelType, TaskBot>& Tasks();
+
+    std::optional<int> days_;
+    int startDay_ = -1;
+    bool finished_ = false;
+    double busyUntil_ = 0;     // unscaled time before the next decision
+    bool releaseNext_ = false; // a tap lifts on the next frame
+    bool gliding_ = false;
+    glm::vec2 glideFrom_{0, 0}, glideTo_{0, 0};
+    double glideStart_ = 0, glideEnd_ = 0;
+    int taps_ = 0;
+};
+
+// Helpers for task bots: the first interactable button under `root` (or none), and where
+// an object is on screen.
+Object* FirstLiveButton(Object* root);
+std::optional<glm::vec2> ScreenPointOf(const Object* object);

@@ -1,0 +1,6 @@
+#include "app/AutoplayTasks.h"
+
+#include "app/Autoplay.h"
+
+void RegisterTaskBots() {
+}
