@@ -22,7 +22,7 @@ struct Set {
 const Set& Shipped() {
     static const Set s = [] {
         Set s;
-        for (const Template& t : TemplateReader::ReadFolder(fixtures::ShippedSet(), nullptr)) {
+        for (const GestureTemplate& t : TemplateReader::ReadFolder(fixtures::ShippedSet(), nullptr)) {
             s.fast.AddTemplate(t);
             s.plain.AddTemplate(t.label, t.points);
         }

@@ -39,7 +39,7 @@ struct Limit {
     bool Excludes(double bound) const { return bound > value || (!tieWins && bound == value); }
 };
 
-// Template `index` competes with its own best start so far and with the best template so far;
+// GestureTemplate `index` competes with its own best start so far and with the best template so far;
 // on equal distance the earlier template wins.
 Limit LimitFor(float own, float bestDistance, int bestIndex, int index) {
     if (own <= bestDistance) return {own, false};

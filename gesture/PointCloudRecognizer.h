@@ -8,7 +8,7 @@
 #include "gesture/Point.h"
 #include "gesture/PointCloud.h"
 #include "gesture/Result.h"
-#include "gesture/Template.h"
+#include "gesture/GestureTemplate.h"
 
 // The $P point-cloud recognizer (Vatavu, Anthony and Wobbrock, 2012): a drawing takes the label of
 // the template at the smallest greedy cloud-matching distance, both clouds resampled to 32 points,
@@ -26,7 +26,7 @@ public:
     // Adds a template after those already held; false (nothing added) when its points have no
     // length to resample, so it could never be matched.
     bool AddTemplate(std::string label, std::span<const Point> points);
-    bool AddTemplate(const Template& t) { return AddTemplate(t.label, t.points); }
+    bool AddTemplate(const GestureTemplate& t) { return AddTemplate(t.label, t.points); }
     void Clear();
 
     size_t TemplateCount() const { return labels.size(); }

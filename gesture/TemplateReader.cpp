@@ -28,7 +28,7 @@ bool ParseNumber(std::string_view text, float& value) {
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
-bool ReadDocument(const pugi::xml_document& doc, Template& out, std::string* error) {
+bool ReadDocument(const pugi::xml_document& doc, GestureTemplate& out, std::string* error) {
     const pugi::xml_node gesture = doc.document_element();
     if (std::string_view(gesture.name()) != "Gesture")
         return Fail(error, "the root element is \"" + std::string(gesture.name()) + "\", not \"Gesture\"");
@@ -72,7 +72,7 @@ std::string TemplateReader::LabelFromName(std::string_view name) {
     return label;
 }
 
-std::optional<Template> TemplateReader::Parse(std::string_view xml, std::string* error) {
+std::optional<GestureTemplate> TemplateReader::Parse(std::string_view xml, std::string* error) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) {
@@ -80,12 +80,12 @@ std::optional<Template> TemplateReader::Parse(std::string_view xml, std::string*
                         std::to_string(parsed.offset) + ")");
         return std::nullopt;
     }
-    Template t;
+    GestureTemplate t;
     if (!ReadDocument(doc, t, error)) return std::nullopt;
     return t;
 }
 
-std::optional<Template> TemplateReader::ReadFile(const std::filesystem::path& file, std::string* error) {
+std::optional<GestureTemplate> TemplateReader::ReadFile(const std::filesystem::path& file, std::string* error) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
     if (!parsed) {
@@ -96,14 +96,14 @@ std::optional<Template> TemplateReader::ReadFile(const std::filesystem::path& fi
                             std::to_string(parsed.offset) + ")");
         return std::nullopt;
     }
-    Template t;
+    GestureTemplate t;
     if (!ReadDocument(doc, t, error)) return std::nullopt;
     return t;
 }
 
-std::vector<Template> TemplateReader::ReadFolder(const std::filesystem::path& folder, const Warn& warn) {
+std::vector<GestureTemplate> TemplateReader::ReadFolder(const std::filesystem::path& folder, const Warn& warn) {
     namespace fs = std::filesystem;
-    std::vector<Template> templates;
+    std::vector<GestureTemplate> templates;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
@@ -132,7 +132,7 @@ std::vector<Template> TemplateReader::ReadFolder(const std::filesystem::path& fo
 
 size_t TemplateReader::LoadFolder(const std::filesystem::path& folder, PointCloudRecognizer& recognizer, const Warn& warn) {
     size_t added = 0;
-    for (const Template& t : ReadFolder(folder, warn))
+    for (const GestureTemplate& t : ReadFolder(folder, warn))
         if (recognizer.AddTemplate(t)) ++added;
     return added;
 }

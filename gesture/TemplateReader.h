@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gesture/Template.h"
+#include "gesture/GestureTemplate.h"
 
 class PointCloudRecognizer;
 
@@ -22,12 +22,12 @@ public:
 
     // Parses one document; nullopt with the reason (and the fix) in `error` when it is unusable,
     // including a drawing with no length, which no candidate could ever be matched against.
-    static std::optional<Template> Parse(std::string_view xml, std::string* error = nullptr);
-    static std::optional<Template> ReadFile(const std::filesystem::path& file, std::string* error = nullptr);
+    static std::optional<GestureTemplate> Parse(std::string_view xml, std::string* error = nullptr);
+    static std::optional<GestureTemplate> ReadFile(const std::filesystem::path& file, std::string* error = nullptr);
 
     // Every *.xml file directly in `folder`, in file-name order. A file that cannot be used is
     // skipped with a warning naming it; the others still load.
-    static std::vector<Template> ReadFolder(const std::filesystem::path& folder, const Warn& warn);
+    static std::vector<GestureTemplate> ReadFolder(const std::filesystem::path& folder, const Warn& warn);
 
     // ReadFolder into `recognizer`, after what it already holds; returns how many were added.
     static size_t LoadFolder(const std::filesystem::path& folder, PointCloudRecognizer& recognizer, const Warn& warn);

@@ -52,7 +52,7 @@ double Share(PointCloudRecognizer& r, const std::vector<Drawing>& drawings, bool
 
 TEST(GestureSet, ShippedSetLoadsCleanlyWithTicksAndCrossesInOneAndTwoStrokes) {
     std::map<std::string, std::set<size_t>> strokeCounts;
-    for (const Template& t : TemplateReader::ReadFolder(fixtures::ShippedSet(), [](const std::string& w) { ADD_FAILURE() << w; })) {
+    for (const GestureTemplate& t : TemplateReader::ReadFolder(fixtures::ShippedSet(), [](const std::string& w) { ADD_FAILURE() << w; })) {
         std::set<int32_t> ids;
         for (const Point& p : t.points) ids.insert(p.StrokeID);
         strokeCounts[t.label].insert(ids.size());
@@ -99,7 +99,7 @@ TEST(GestureSet, AgreesWithThePlainAlgorithmOnHumanDrawings) {
     if (!HaveShared()) GTEST_SKIP() << "no shared gesture data";
     PointCloudRecognizer fast = Shipped();
     ReferenceRecognizer plain;
-    for (const Template& t : TemplateReader::ReadFolder(fixtures::ShippedSet(), nullptr)) plain.AddTemplate(t.label, t.points);
+    for (const GestureTemplate& t : TemplateReader::ReadFolder(fixtures::ShippedSet(), nullptr)) plain.AddTemplate(t.label, t.points);
     std::vector<Drawing> all = HumanMarks("");
     for (Drawing& d : MmgCrosses()) all.push_back(std::move(d));
     ASSERT_EQ(all.size(), 400u);

@@ -190,7 +190,7 @@ TEST(PointCloudRecognizer, EqualDistancesGoToTheEarlierTemplate) {
 TEST(PointCloudRecognizer, AgreesWithThePlainAlgorithmOnRandomDrawings) {
     std::mt19937 rng(12345);
     Pair shipped;
-    for (const Template& t : TemplateReader::ReadFolder(fixtures::ShippedSet(), nullptr)) shipped.Add(t.label, t.points);
+    for (const GestureTemplate& t : TemplateReader::ReadFolder(fixtures::ShippedSet(), nullptr)) shipped.Add(t.label, t.points);
     ASSERT_GT(shipped.fast.TemplateCount(), 0u);
 
     Pair random;

@@ -5,7 +5,7 @@
 #include "gesture/Point.h"
 
 // A labelled drawing as authored, before normalisation.
-struct Template {
+struct GestureTemplate {
     std::string label;
     std::vector<Point> points;
 };
