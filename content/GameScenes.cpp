@@ -1,9 +1,10 @@
 #include "content/GameScenes.h"
 
-#include "engine/Object.h"
+#include "content/GameScene.h"
+#include "content/SplashScene.h"
 #include "engine/SceneManager.h"
 
 void RegisterGameScenes() {
-    SceneManager::Register("Splash", [](Scene&) { Object::Create("Splash"); });
-    SceneManager::Register("Game", [](Scene&) { Object::Create("Game"); });
+    SceneManager::Register("Splash", BuildSplashScene);
+    SceneManager::Register("Game", BuildGameScene);
 }

@@ -45,10 +45,18 @@ public:
     static int CurrentSubjectIndex();
     static void SetCurrentSubjectIndex(int value);
 
+    // days[DayNum].subjectDatas[CurrentSubjectIndex]; a stand-in class (pay 10 to 20) is
+    // returned, and logged, when the schedule has no such class.
     const SubjectData& CurrentSubject() const;
+    // With set true: whether the current slot shows tutorial hints. With set false: stops
+    // the current slot's hints for the rest of the run; returns false.
     bool IsTutorial(bool set);
+    // Whether the current level is the last of its day; sends "Day_<n>_Completed" for n up to 18.
     bool IsEndOfDay();
+    // The task kind of the slot after the current one (the day's first while LevelNum is -1).
     LevelType NextLevelType() const;
+    // Levels of day `day`, or 0 when the schedule has no such day.
+    int LevelCount(int day) const;
 
     void StartNextLevel();
     void StartNextLevelWithoutTransition();
@@ -57,16 +65,23 @@ public:
     void ShowNewLevelPanel();
     void SettingsButton();
     void ShowAdLoading(std::function<void()> OnLoadingComplete);
+    bool IsShowingAdLoading() const { return adLoadingRunning_; }
 
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    std::string TypeName() const override { return "GameManager"; }
 
 private:
     void StartCurrentLevel(bool instant = true);
     void ApplyNextScreenRule(bool instant = true);
     void AdvanceLevel();
+    void OnDayOver();
+    void DestroyCurrentLevel();
+    // Brings a stored day or level outside the schedule back into it (logged).
     void NormaliseStoredProgress();
     Routine AdLoadingRoutine(std::function<void()> onComplete);
+
+    bool adLoadingRunning_ = false;
 };

@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/audio/AudioClip.h"
 #include "game/LevelType.h"
 #include "game/LevelValues.h"
 
@@ -11,12 +13,11 @@ class Image;
 class Object;
 class Teacher;
 class Text;
-class AudioClip;
 
 // The base of every classroom task. A level template carries the shared objects below;
 // the driver instantiates it, hands it the slot's tuning record and calls StartLevel.
-// Graded tasks end on the level-complete panel (ShowLevelComplete); ungraded ones ring
-// the bell and ask the driver for the next level themselves.
+// Graded tasks end with CompleteGraded (bell, teacher, pay, grade, then the panel) and
+// wait for a claim; ungraded ones call RingBell and then GameManager::StartNextLevel.
 class Level : public Component {
 public:
     LevelType type = LevelType::AskTheClass;
@@ -42,30 +43,41 @@ public:
     LevelValuesPtr LevelValues;
     Ref<Object> rewardAdItems;
 
+    // The base steps: room, camera, day bar, double-pay ad items. Overrides call it first.
     virtual void StartLevel();
+    // Bound to the panel's claim button: pay once, next level, maybe an interstitial.
     void ClaimButton();
+    // Bound to the double-pay button: twice the pay, through a rewarded ad when the flag says so.
     void TripleClaimButton();
+    // Whether this level has already paid (a claim or a granted double pay).
+    bool claimed() const { return claimed_; }
 
     // The teacher shown at the end, from the stored choice (Male selects maleTeach).
     Teacher* ChosenTeacher() const;
 
-    // The shared end of a graded task: bell, teacher reaction, pay, grade, and the panel
-    // 1.2 s later. `itemCount` is N in the pay, `fullCount` the count for the top word.
+    // The shared end of a graded task. `itemCount` is N in the pay, `fullCount` the count
+    // for the top word; `completeSound` plays when the panel shows.
     struct Grading {
-        int itemCount;
-        int fullCount;
-        const char* topWord;   // "Excellent" or "Perfect"
-        const char* phrase;    // e.g. " questions answered correctly."
-        std::shared_ptr<AudioClip> completeSound;
+        int itemCount = 0;
+        int fullCount = 0;
+        std::string topWord;   // "Excellent" or "Perfect"
+        std::string phrase;    // e.g. " questions answered correctly."
+        AudioClipPtr completeSound;
     };
     void CompleteGraded(const Grading& grading);
     // The bell of every task: fill to 1 over 0.5 s, swap the icons, ring.
     void RingBell();
 
-    // Pay for `correct` right choices out of `itemCount`, in the current class's range.
+    static constexpr float kPanelDelay = 1.2f;   // from the bell to the panel, seconds
+
+    // minPay + ((maxPay - minPay) / itemCount) * correct, integer division; N = 0 pays minPay.
     static int Pay(int minPay, int maxPay, int itemCount, int correct);
-    static const char* Grade(int correct, int fullCount, const char* topWord);
+    // "Bad" for none right, the top word for all, "Good" otherwise.
+    static std::string Grade(int correct, int fullCount, const std::string& topWord);
+
+    std::string TypeName() const override { return "Level"; }
 
 private:
+    void ShowPanel(AudioClipPtr completeSound);
     bool claimed_ = false;   // a claim or double pay pays and advances once
 };

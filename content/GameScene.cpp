@@ -1,0 +1,138 @@
+#include "content/GameScene.h"
+
+#include <algorithm>
+
+#include "content/CharacterSelectionScreen.h"
+#include "content/Characters.h"
+#include "content/ClassSelectionScreen.h"
+#include "content/LevelCatalog.h"
+#include "content/NewGamePanelScreen.h"
+#include "content/ScheduleLoader.h"
+#include "content/StandInArt.h"
+#include "content/Survivors.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Ui.h"
+#include "game/CashBar.h"
+#include "game/CharacterSelection.h"
+#include "game/ClassSelection.h"
+#include "game/GameData.h"
+#include "game/GameManager.h"
+#include "game/NewGamePanel.h"
+#include "game/SettingsButton.h"
+
+namespace {
+std::filesystem::path& SchedulePathSetting() {
+    static std::filesystem::path path;
+    return path;
+}
+
+std::vector<Day> FallbackSchedule() {
+    Day day;
+    day.subjectDatas.push_back({"Practice", 0, 10, 20, false});
+    if (auto practice = LevelCatalog::Find("PracticeLevel")) {
+        day.levelsData.push_back({false, *practice, nullptr});
+        day.levelsData.push_back({false, *practice, nullptr});
+    }
+    return {day};
+}
+
+Camera* BuildCamera() {
+    Object* o = Object::Create("Main Camera");
+    o->tag = "MainCamera";
+    o->transform.localPosition = {0, 1.7f, -4.2f};
+    o->transform.SetLocalEulerAngles({8, 0, 0});
+    auto* cam = o->AddComponent<Camera>();
+    cam->isMain = true;
+    cam->backgroundColor = ColorHex(0x87CEEB);
+    o->AddComponent<CameraBrain>();
+    return cam;
+}
+
+void BuildLight() {
+    Object* o = Object::Create("Directional Light");
+    o->transform.SetLocalEulerAngles({50, -30, 0});
+    o->AddComponent<Light>();
+}
+
+void BuildHud(GameManager& gm) {
+    Canvas* canvas = Ui::CreateCanvas("HUD", 20);
+    Object* root = canvas->gameObject();
+    Image* cashBg = Ui::CreateImage(root, "CashBar", RectLayout::At({0, 1}, {30, -30}, {380, 140}),
+                                    ColorHex(0x1B5E20, 0.9f));
+    auto* bar = cashBg->gameObject()->AddComponent<CashBar>();
+    Text* cash = Ui::CreateText(cashBg->gameObject(), "CashText", RectLayout::Stretch(20, 0, 20, 0), "$0", 80,
+                                Colors::White);
+    cash->bold = true;
+    cash->bestFit = true;
+    cash->minFontSize = 40;
+    bar->cashText = Ref<Text>(cash);
+
+    Button* settings = Ui::CreateButton(root, "SettingsButton", RectLayout::At({1, 1}, {-30, -30}, {260, 150}),
+                                        ColorHex(0x37474F, 0.95f), "SETTINGS", 44, Colors::White);
+    auto* sb = settings->gameObject()->AddComponent<SettingsButton>();
+    Ref<SettingsButton> ref(sb);
+    settings->onClick.AddListener(sb, [ref] {
+        if (SettingsButton* b = ref.get()) b->SettingButtonClick();
+    });
+    (void)gm;
+}
+
+void BuildAdLoading(GameManager& gm) {
+    Canvas* canvas = Ui::CreateCanvas("AdLoadingCanvas", 200);
+    Object* root = canvas->gameObject();
+    Ui::CreateImage(root, "Dim", RectLayout::Stretch(), ColorHex(0x000000, 0.75f));
+    Ui::CreateText(root, "Title", RectLayout::Centered({0, 420}, {1000, 140}), "AD BREAK IN", 96, Colors::White)->bold =
+        true;
+    Text* counter = Ui::CreateText(root, "Counter", RectLayout::Centered({0, 0}, {700, 600}), "3", 520, ColorHex(0xFFD54F));
+    counter->bold = true;
+    canvas->SetEnabled(false);
+    gm.adLoadingCanvas = Ref<Canvas>(canvas);
+    gm.adLoadingCounter = Ref<Text>(counter);
+}
+
+void BuildMenus(GameManager& gm) {
+    Object* menus = Object::Create("Menus");
+    if (CharacterSelection* cs = BuildCharacterSelectionScreen(*menus)) gm.characterSelection = Ref<Object>(cs->gameObject());
+    int maxOffers = 1;
+    for (const Day& d : gm.days) maxOffers = std::max(maxOffers, static_cast<int>(d.subjectDatas.size()));
+    gm.classSelection = Ref<ClassSelection>(BuildClassSelectionScreen(*menus, maxOffers));
+    gm.newGamePanel = Ref<NewGamePanel>(BuildNewGamePanelScreen(*menus));
+}
+}  // namespace
+
+void SetSchedulePath(const std::filesystem::path& file) { SchedulePathSetting() = file; }
+
+std::filesystem::path ShippedSchedulePath() { return std::filesystem::path(CLASSACT_ASSET_DIR) / "data" / "schedule.json"; }
+
+std::filesystem::path SchedulePath() {
+    return SchedulePathSetting().empty() ? ShippedSchedulePath() : SchedulePathSetting();
+}
+
+std::vector<Day> LoadGameSchedule(const std::filesystem::path& file, int roomCount) {
+    ScheduleResult r = LoadSchedule(file, LevelCatalog::ForSchedule(roomCount));
+    if (r.ok()) return std::move(r.days);
+    for (const std::string& e : r.errors) Log::Error(e);
+    Log::Error("The schedule could not be used; playing a one-day practice schedule instead");
+    return FallbackSchedule();
+}
+
+void BuildGameScene(Scene&) {
+    EnsureSurvivors();
+    Object* driver = Object::Create("GameManager");
+    auto* gm = driver->AddComponent<GameManager>();
+    gm->roomPrefabs = StandInArt::RoomTemplates();
+    gm->studentModelPrefabs = StudentPool();
+    gm->days = LoadGameSchedule(SchedulePath(), static_cast<int>(gm->roomPrefabs.size()));
+    gm->mainCam = Ref<Camera>(BuildCamera());
+    BuildLight();
+    BuildHud(*gm);
+    BuildAdLoading(*gm);
+    BuildMenus(*gm);
+}

@@ -1,0 +1,207 @@
+#include "content/LevelBase.h"
+
+#include "content/Characters.h"
+#include "engine/Object.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Ui.h"
+#include "game/DayBar.h"
+#include "game/Level.h"
+#include "game/Teacher.h"
+
+
+namespace {
+// Where the shared 3D parts stand: the teacher faces the class camera from the front.
+constexpr glm::vec3 kCamPos{0, 1.7f, -4.2f};
+constexpr glm::vec3 kCamEuler{8, 0, 0};
+constexpr glm::vec3 kTeacherPos{0, 0, 2.6f};
+constexpr glm::vec3 kTeacherCamPos{0, 1.85f, -0.4f};
+constexpr glm::vec3 kTeacherCamEuler{5, 0, 0};
+
+const Color kInk = ColorHex(0x263238);
+const Color kPanelCard = ColorHex(0xFFF8E7);
+
+Teacher* MakeTeacher(Object& root, CharacterType type) {
+    Teacher* t = BuildTeacher(root, type);
+    if (!t) return nullptr;
+    Object* o = t->gameObject();
+    o->transform.localPosition = kTeacherPos;
+    o->transform.SetLocalEulerAngles({0, 180, 0});
+    o->SetActive(false);
+    return t;
+}
+
+void BuildBellBar(Object* ui, Level& level) {
+    RectTransform* bar = Ui::CreateRect(ui, "SchoolBellBar", RectLayout::At({0.5f, 1}, {0, -260}, {900, 130}));
+    Object* b = bar->gameObject();
+    Image* track = Ui::CreateImage(b, "Track", RectLayout::Stretch(0, 25, 140, 25), ColorHex(0x263238, 0.85f));
+    Image* filler = Ui::CreateFilledImage(track->gameObject(), "Filler", RectLayout::Stretch(10, 10, 10, 10),
+                                          ColorHex(0x7CB342), Image::FillMethod::Horizontal, Image::FillOrigin::Left, 0);
+    Image* icon = Ui::CreateImage(b, "BellIcon", RectLayout::At({1, 0.5f}, {0, 0}, {130, 130}, {1, 0.5f}),
+                                  ColorHex(0xFFC107));
+    Ui::CreateText(icon->gameObject(), "Label", RectLayout::Stretch(), "BELL", 38, kInk)->bold = true;
+    Image* ringing = Ui::CreateImage(b, "BellRinging", RectLayout::At({1, 0.5f}, {0, 0}, {150, 150}, {1, 0.5f}),
+                                     ColorHex(0xFF6F00));
+    Ui::CreateText(ringing->gameObject(), "Label", RectLayout::Stretch(), "RING!", 40, Colors::White)->bold = true;
+    auto* swing = ringing->gameObject()->AddComponent<TweenAnimation>();
+    swing->id = "Ring";
+    swing->kind = TweenKind::LocalRotate;
+    swing->useFrom = true;
+    swing->from = {0, 0, -18, 0};
+    swing->to = {0, 0, 18, 0};
+    swing->duration = 0.12f;
+    swing->loops = -1;
+    swing->loopType = LoopType::Yoyo;
+    ringing->gameObject()->SetActive(false);
+
+    level.schoolBellBar = Ref<Object>(b);
+    level.schoolBellFiller = Ref<Image>(filler);
+    level.schoolBellIcon = Ref<Image>(icon);
+    level.schoolBellAnimatedIcon = Ref<Object>(ringing->gameObject());
+}
+
+void BuildDayBar(Object* ui, Level& level) {
+    Image* bg = Ui::CreateImage(ui, "DayBar", RectLayout::At({0.5f, 1}, {0, -430}, {640, 170}), ColorHex(0x263238, 0.7f));
+    bg->raycastTarget = false;
+    Object* o = bg->gameObject();
+    auto* bar = o->AddComponent<DayBar>();
+    Text* label = Ui::CreateText(o, "DayText", RectLayout::At({0.5f, 1}, {0, -8}, {600, 84}), "DAY01", 72, Colors::White);
+    label->bold = true;
+    RectTransform* row = Ui::CreateRect(o, "Dots", RectLayout::At({0.5f, 0}, {0, 16}, {600, 60}, {0.5f, 0}));
+    for (int i = 0; i < kDayBarDots; ++i) {
+        Image* place = Ui::CreateImage(row->gameObject(), "Place" + std::to_string(i),
+                                       RectLayout::Centered({0, 0}, {54, 54}), ColorHex(0x546E7A));
+        Image* dot = Ui::CreateImage(place->gameObject(), "Dot", RectLayout::Centered({0, 0}, {42, 42}),
+                                     ColorHex(0xFFD54F));
+        place->raycastTarget = dot->raycastTarget = false;
+        dot->transform().localScale = glm::vec3(0);   // hidden until shown as finished
+        auto* appear = dot->gameObject()->AddComponent<TweenAnimation>();
+        appear->id = "Appear";
+        appear->kind = TweenKind::Scale;
+        appear->useFrom = true;
+        appear->from = {0, 0, 0, 1};
+        appear->to = {1, 1, 1, 1};
+        appear->duration = 0.45f;
+        appear->ease = Ease::OutBack;
+        appear->autoPlay = false;
+        bar->dotsBg.emplace_back(place->gameObject());
+        bar->dots.emplace_back(appear);
+    }
+    bar->placeSpacing = 72;
+    bar->dayText = Ref<Text>(label);
+    o->SetActive(false);
+    level.dayBar = Ref<DayBar>(bar);
+}
+
+Text* Label(Object* parent, const char* name, RectLayout at, const char* text, float size, Color color, bool bold) {
+    Text* t = Ui::CreateText(parent, name, at, text, size, color);
+    t->bold = bold;
+    t->bestFit = true;
+    t->minFontSize = size * 0.5f;
+    return t;
+}
+
+void BuildCompletePanel(Object* ui, Level& level) {
+    Image* dim = Ui::CreateImage(ui, "LevelCompletePanel", RectLayout::Stretch(), ColorHex(0x000000, 0.6f));
+    Object* panel = dim->gameObject();
+    Image* card = Ui::CreateImage(panel, "Card", RectLayout::Centered({0, -200}, {960, 1100}), kPanelCard);
+    Object* c = card->gameObject();
+    Label(c, "Title", RectLayout::At({0.5f, 1}, {0, -40}, {880, 110}), "CLASS DISMISSED!", 84, kInk, true);
+    Image* endOfDay = Ui::CreateImage(c, "EndOfDayIcon", RectLayout::At({0.5f, 1}, {0, -160}, {560, 84}),
+                                      ColorHex(0xF4511E));
+    Label(endOfDay->gameObject(), "Label", RectLayout::Stretch(), "END OF THE DAY", 56, Colors::White, true);
+    endOfDay->gameObject()->SetActive(false);
+    Text* grade = Label(c, "GoodBadText", RectLayout::At({0.5f, 1}, {0, -250}, {880, 150}), "Good", 140,
+                        ColorHex(0x2E7D32), true);
+    Text* count = Label(c, "CorrectChoicesText", RectLayout::At({0.5f, 1}, {0, -400}, {880, 100}), "", 54, kInk, false);
+    Text* reward = Label(c, "RewardText", RectLayout::At({0.5f, 1}, {0, -480}, {880, 170}), "$10", 160,
+                         ColorHex(0x1B5E20), true);
+
+    Button* claim = Ui::CreateButton(c, "ClaimButton", RectLayout::At({0.5f, 0}, {0, 250}, {780, 180}),
+                                     ColorHex(0x43A047), "CLAIM", 84, Colors::White);
+    claim->gameObject()->GetComponentInChildren<Text>()->bold = true;
+    Button* twice = Ui::CreateButton(c, "DoublePayButton", RectLayout::At({0.5f, 0}, {0, 40}, {780, 180}),
+                                     ColorHex(0xFB8C00), "2X PAY", 84, Colors::White);
+    twice->gameObject()->GetComponentInChildren<Text>()->bold = true;
+    Image* ad = Ui::CreateImage(twice->gameObject(), "AdItems", RectLayout::At({0, 0.5f}, {24, 0}, {130, 100}, {0, 0.5f}),
+                                ColorHex(0x6A1B9A));
+    ad->raycastTarget = false;
+    Label(ad->gameObject(), "Label", RectLayout::Stretch(), "AD", 56, Colors::White, true);
+
+    Ref<Level> self(&level);
+    claim->onClick.AddListener(&level, [self] {
+        if (Level* l = self.get()) l->ClaimButton();
+    });
+    twice->onClick.AddListener(&level, [self] {
+        if (Level* l = self.get()) l->TripleClaimButton();
+    });
+
+    panel->SetActive(false);
+    level.LevelCompletePanel = Ref<Object>(panel);
+    level.endOfDayIcon = Ref<Object>(endOfDay->gameObject());
+    level.goodBadText = Ref<Text>(grade);
+    level.correctChoicesText = Ref<Text>(count);
+    level.rewardText = Ref<Text>(reward);
+    level.rewardAdItems = Ref<Object>(ad->gameObject());
+}
+
+void BuildShower(Object& root, Level& level) {
+    Object* o = Object::Create("Shower", &root);
+    o->transform.localPosition = kTeacherPos + glm::vec3(0, 3.2f, -0.5f);
+    o->transform.SetLocalEulerAngles({90, 0, 0});   // emits downwards
+    auto* fx = o->AddComponent<ParticleSystem>();
+    fx->playOnAwake = true;
+    fx->duration = 2.5f;
+    fx->looping = false;
+    fx->rateOverTime = 90;
+    fx->shape = ParticleShape::Box;
+    fx->boxSize = {4, 1, 0.2f};
+    fx->startSpeed = {0.5f, 1.5f};
+    fx->startLifetime = {1.5f, 2.5f};
+    fx->startSize = {0.06f, 0.12f};
+    fx->gravity = 0.15f;
+    fx->angularVelocity = {-180, 180};
+    fx->randomColorBetween = true;
+    fx->startColor = ColorHex(0xFFD54F);
+    fx->startColorMax = ColorHex(0xE91E63);
+    o->SetActive(false);
+    level.shower = Ref<Object>(o);
+}
+}  // namespace
+
+LevelBaseParts BuildLevelBase(Object& root, Level& level) {
+    LevelBaseParts parts;
+    parts.world = &root;
+
+    Object* camPos = Object::Create("CamPos", &root);
+    camPos->transform.localPosition = kCamPos;
+    camPos->transform.SetLocalEulerAngles(kCamEuler);
+    level.camPos = Ref<Object>(camPos);
+
+    Object* teacherCam = Object::Create("TeacherCam", &root);
+    teacherCam->transform.localPosition = kTeacherCamPos;
+    teacherCam->transform.SetLocalEulerAngles(kTeacherCamEuler);
+    teacherCam->AddComponent<VirtualCamera>()->fieldOfView = 50;
+    teacherCam->SetActive(false);
+    level.teacherCam = Ref<Object>(teacherCam);
+
+    level.maleTeach = Ref<Teacher>(MakeTeacher(root, CharacterType::Male));
+    level.femaleTeach = Ref<Teacher>(MakeTeacher(root, CharacterType::Female));
+
+    Object* roomPos = Object::Create("RoomPos", &root);
+    level.roomPos = Ref<Object>(roomPos);
+    BuildShower(root, level);
+
+    Canvas* canvas = Ui::CreateCanvas("LevelCanvas", 10, &root);
+    parts.canvas = canvas;
+    Object* ui = canvas->gameObject();
+    parts.taskUi = Ui::CreateRect(ui, "TaskUi", RectLayout::Stretch())->gameObject();
+    BuildBellBar(ui, level);
+    BuildCompletePanel(ui, level);
+    BuildDayBar(ui, level);   // above the panel's dim: the finished level's dot pops in there
+    return parts;
+}

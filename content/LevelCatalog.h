@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "content/ScheduleLoader.h"
+#include "game/Day.h"
+
+// The level templates the schedule may name, and the readers of their tuning records.
+// Each task adds itself in RegisterBuiltInLevels (LevelCatalog.cpp), one line per task:
+//   void RegisterAskTheClassLevel() {
+//       LevelCatalog::Register("AskTheClassLevel", {LevelType::AskTheClass, {"AskTheClassLevel", BuildIt}});
+//       LevelCatalog::RegisterValues(LevelType::AskTheClass, ParseAskTheClassValues);
+//   }
+// A template builder should call BuildLevelBase (content/LevelBase.h) for the shared parts.
+class LevelCatalog {
+public:
+    // Reads one tuning record; returns null with `error` saying what to mend.
+    using ValuesParser = std::function<LevelValuesPtr(const nlohmann::json& record, std::string& error)>;
+
+    static void Register(const std::string& name, LevelTemplate level);
+    static void RegisterValues(LevelType type, ValuesParser parser);
+
+    static std::optional<LevelTemplate> Find(std::string_view name);
+    static std::vector<std::string> Names();
+    // What the schedule loader needs, for `roomCount` rooms.
+    static ScheduleCatalog ForSchedule(int roomCount);
+
+    // Registers every built-in template once (later calls do nothing).
+    static void RegisterBuiltInLevels();
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/Template.h"
+
+// The sharpen-the-pencil level: the teacher's desk with an electric sharpener and three
+// pencils (blunt, half-used and blunt, nearly sharp), the shavings, the sharpener loop, the
+// perfect / nearly-there / not-sharp / ready-for-class banners and a hold prompt, on top of
+// the shared level parts. The camera looks down at the desk from the class's side.
+Template SharpenThePencilLevelTemplate();
+
+// Adds "SharpenThePencilLevel" to the level catalog (it reads no tuning record).
+void RegisterSharpenThePencilLevel();

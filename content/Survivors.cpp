@@ -1,0 +1,102 @@
+#include "content/Survivors.h"
+
+#include "content/GameSounds.h"
+#include "engine/Object.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Ui.h"
+#include "game/AdsManager.h"
+#include "game/Settings.h"
+#include "game/SoundManager.h"
+#include "game/Transition.h"
+
+
+namespace {
+const Color kInk = ColorHex(0x263238);
+
+void BuildTransition() {
+    Canvas* canvas = Ui::CreateCanvas("Transition", 1000);
+    Object* root = canvas->gameObject();
+    Image* black = Ui::CreateImage(root, "Black", RectLayout::Stretch(), Colors::Black);
+    black->color.a = 0;
+    canvas->SetEnabled(false);
+    auto* t = root->AddComponent<Transition>();
+    t->canvas = Ref<Canvas>(canvas);
+    t->blackImg = Ref<Image>(black);
+}
+
+void BuildSoundManager() {
+    Object* root = Object::Create("SoundManager");
+    auto* music = Object::Create("Music", root)->AddComponent<AudioSource>();
+    music->loop = true;
+    music->volume = 0.6f;
+    auto* sfx = Object::Create("Sfx", root)->AddComponent<AudioSource>();
+    const GameSounds& s = GameSounds::Get();
+    auto* sm = root->AddComponent<SoundManager>();
+    sm->musicAudioSource = Ref<AudioSource>(music);
+    sm->sfxAudioSource = Ref<AudioSource>(sfx);
+    sm->menuMusic = s.music;
+    sm->bellAudioClip = s.bell;
+    sm->buttonclick = s.click;
+}
+
+Slider* SwitchRow(Object* card, const char* name, const char* label, float y) {
+    RectTransform* row = Ui::CreateRect(card, name, RectLayout::At({0.5f, 1}, {0, y}, {820, 170}));
+    Text* t = Ui::CreateText(row->gameObject(), "Label", RectLayout::At({0, 0.5f}, {0, 0}, {480, 150}, {0, 0.5f}), label,
+                             68, kInk, TextAnchor::MiddleLeft);
+    t->bold = true;
+    return Ui::CreateSwitch(row->gameObject(), "Switch", RectLayout::At({1, 0.5f}, {0, 0}, {290, 145}, {1, 0.5f}), false,
+                            ColorHex(0x90A4AE), ColorHex(0x43A047), Colors::White);
+}
+
+void BuildSettings() {
+    Canvas* canvas = Ui::CreateCanvas("Settings", 100);
+    Object* root = canvas->gameObject();
+    auto* settings = root->AddComponent<Settings>();
+    Ui::CreateImage(root, "Dim", RectLayout::Stretch(), ColorHex(0x000000, 0.65f));
+    Image* card = Ui::CreateImage(root, "Card", RectLayout::Centered({0, 0}, {940, 1240}), ColorHex(0xFFF8E7));
+    Object* c = card->gameObject();
+    Ui::CreateText(c, "Title", RectLayout::At({0.5f, 1}, {0, -50}, {860, 130}), "SETTINGS", 96, kInk)->bold = true;
+
+    Slider* music = SwitchRow(c, "Music", "Music", -230);
+    Slider* sfx = SwitchRow(c, "Sound", "Sound", -430);
+    Slider* vibration = SwitchRow(c, "Vibration", "Vibration", -630);
+    Ref<Settings> self(settings);
+    music->onValueChanged.AddListener(settings, [self](float v) {
+        if (Settings* s = self.get()) s->OnMusicUpdate(v);
+    });
+    sfx->onValueChanged.AddListener(settings, [self](float v) {
+        if (Settings* s = self.get()) s->OnSfxUpdate(v);
+    });
+    vibration->onValueChanged.AddListener(settings, [self](float v) {
+        if (Settings* s = self.get()) s->OnVibrationUpdate(v);
+    });
+
+    Button* privacy = Ui::CreateButton(c, "PrivacyButton", RectLayout::At({0.5f, 0}, {0, 250}, {760, 160}),
+                                       ColorHex(0x1E88E5), "PRIVACY POLICY", 60, Colors::White);
+    privacy->onClick.AddListener(settings, [self] {
+        if (Settings* s = self.get()) s->PrivacyPolicyButton();
+    });
+    Button* close = Ui::CreateButton(c, "CloseButton", RectLayout::At({0.5f, 0}, {0, 60}, {760, 160}),
+                                     ColorHex(0x546E7A), "CLOSE", 68, Colors::White);
+    close->onClick.AddListener(settings, [] { Settings::ClosePanel(); });
+
+    settings->canvas = Ref<Canvas>(canvas);
+    settings->musicSlider = Ref<Slider>(music);
+    settings->sfxSlider = Ref<Slider>(sfx);
+    settings->vibrationSlider = Ref<Slider>(vibration);
+    canvas->SetEnabled(false);
+}
+
+void BuildAdsManager() { Object::Create("AdsManager")->AddComponent<AdsManager>(); }
+}  // namespace
+
+void EnsureSurvivors() {
+    if (!Transition::instance) BuildTransition();
+    if (!SoundManager::instance) BuildSoundManager();
+    if (!Settings::instance) BuildSettings();
+    if (!AdsManager::instance) BuildAdsManager();
+}

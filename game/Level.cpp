@@ -1,0 +1,149 @@
+#include "game/Level.h"
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Template.h"
+#include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "flags/FbRemoteValues.h"
+#include "game/AdsManager.h"
+#include "game/ClassSelection.h"
+#include "game/DayBar.h"
+#include "game/GameData.h"
+#include "game/GameManager.h"
+#include "game/SoundManager.h"
+#include "game/Teacher.h"
+
+int Level::Pay(int minPay, int maxPay, int itemCount, int correct) {
+    int step = itemCount == 0 ? 0 : (maxPay - minPay) / itemCount;
+    return minPay + step * correct;
+}
+
+std::string Level::Grade(int correct, int fullCount, const std::string& topWord) {
+    if (correct == 0) return "Bad";
+    if (correct == fullCount) return topWord;
+    return "Good";
+}
+
+Teacher* Level::ChosenTeacher() const {
+    return GameData::GetCharacterType() == CharacterType::Male ? maleTeach.get() : femaleTeach.get();
+}
+
+void Level::StartLevel() {
+    GameManager* gm = GameManager::Instance.get();
+
+    if (Object* anchor = roomPos.get(); anchor && gm) {
+        int room = ClassSelection::SelectedClassIndex();
+        int rooms = static_cast<int>(gm->roomPrefabs.size());
+        if (room < 0 || room >= rooms) {
+            Log::WarnOnce("level-room-" + std::to_string(room),
+                          "Level: stored room " + std::to_string(room) + " is not one of the " + std::to_string(rooms) +
+                              " rooms; loading room 0");
+            room = 0;
+        }
+        if (room < rooms && gm->roomPrefabs[room])
+            Instantiate(gm->roomPrefabs[room], anchor->transform.Position(), anchor->transform.Rotation(), anchor);
+    }
+
+    if (instant && gm) {
+        Camera* cam = gm->mainCam.get();
+        Object* anchor = camPos.get();
+        if (cam && anchor) {
+            CameraBrain* brain = cam->GetComponent<CameraBrain>();
+            if (brain) brain->SetEnabled(false);
+            cam->transform().SetPositionAndRotation(anchor->transform.Position(), anchor->transform.Rotation());
+            if (brain) brain->SetEnabled(true);
+        }
+    }
+
+    if (DayBar* bar = dayBar.get()) {
+        if (Text* t = bar->dayText.get()) t->text = DayBar::DayLabel(GameManager::PreviewDayNum());
+        bar->gameObject()->SetActive(true);
+        bar->Init();
+    }
+
+    if (Object* items = rewardAdItems.get()) items->SetActive(FbRemoteValues::reward2xRewardedAdEnabled);
+}
+
+void Level::ClaimButton() {
+    SoundManager::PlayButtonClick();
+    if (claimed_) return;
+    claimed_ = true;
+    GameData::SetCash(GameData::Cash() + RewardCash);
+    if (GameManager* gm = GameManager::Instance.get()) gm->StartNextLevel();
+    if (FbRemoteValues::levelCompleteInterEnabled) AdsManager::ShowInterstitialAd("lvl_complt", nullptr);
+}
+
+void Level::TripleClaimButton() {
+    SoundManager::PlayButtonClick();
+    if (claimed_) return;
+    Ref<Level> self(this);
+    auto payTwice = [self] {
+        Level* l = self.get();
+        if (!l || l->claimed_) return;
+        l->claimed_ = true;
+        GameData::SetCash(GameData::Cash() + 2 * l->RewardCash);
+        if (GameManager* gm = GameManager::Instance.get()) gm->StartNextLevel();
+    };
+    if (FbRemoteValues::reward2xRewardedAdEnabled) AdsManager::ShowRewardedAd("Reward_x2_salary", payTwice);
+    else payTwice();
+}
+
+void Level::RingBell() {
+    if (Image* filler = schoolBellFiller.get()) UiTweens::DOFillAmount(filler, 1, 0.5f);
+    if (Image* icon = schoolBellIcon.get()) icon->gameObject()->SetActive(false);
+    if (Object* ringing = schoolBellAnimatedIcon.get()) ringing->SetActive(true);
+    SoundManager::PlayBell();
+}
+
+void Level::CompleteGraded(const Grading& grading) {
+    RingBell();
+
+    if (Object* cam = teacherCam.get()) cam->SetActive(true);
+    if (Teacher* t = ChosenTeacher()) {
+        t->gameObject()->SetActive(true);
+        bool happy = correctChoices > 0;
+        if (Animator* a = t->animator.get()) a->SetTrigger(happy ? "Happy" : "Sad");
+        t->SetExpression(happy ? Expression::Happy : Expression::Sad);
+    }
+
+    const SubjectData* subject = nullptr;
+    if (GameManager* gm = GameManager::Instance.get()) subject = &gm->CurrentSubject();
+    int minPay = subject ? subject->minPay : 10, maxPay = subject ? subject->maxPay : 20;
+    RewardCash = Pay(minPay, maxPay, grading.itemCount, correctChoices);
+    if (Text* t = rewardText.get()) t->text = "$" + std::to_string(RewardCash);
+
+    if (Text* t = goodBadText.get()) t->text = Grade(correctChoices, grading.fullCount, grading.topWord);
+    if (correctChoices != 0 && correctChoices == grading.fullCount)
+        if (Object* s = shower.get()) s->SetActive(true);
+
+    if (Text* t = correctChoicesText.get()) t->text = std::to_string(correctChoices) + grading.phrase;
+
+    Ref<Level> self(this);
+    AudioClipPtr sound = grading.completeSound;
+    Tween::DelayedCall(
+        kPanelDelay,
+        [self, sound] {
+            if (Level* l = self.get()) l->ShowPanel(sound);
+        },
+        true, TweenLink(this));
+}
+
+void Level::ShowPanel(AudioClipPtr completeSound) {
+    if (completeSound) SoundManager::PlaySfx(completeSound);
+    if (Object* bar = schoolBellBar.get()) bar->SetActive(false);
+    if (Object* panel = LevelCompletePanel.get()) panel->SetActive(true);
+    bool endOfDay = false;
+    if (GameManager* gm = GameManager::Instance.get()) endOfDay = gm->IsEndOfDay();
+    if (Object* icon = endOfDayIcon.get()) icon->SetActive(endOfDay);
+    if (DayBar* bar = dayBar.get()) {
+        bar->levelCompleted = true;
+        bar->gameObject()->SetActive(true);
+        bar->Init();
+    }
+}
