@@ -30,6 +30,10 @@ void NativeAndroidRateDialogListener::OnDisable() {
     if (Canvas* c = gameObject()->GetComponent<Canvas>()) EventSystem::PopModal(c);
 }
 
+void NativeAndroidRateDialogListener::OnDestroy() {
+    if (!closed_) Time::timeScale = 1;
+}
+
 void NativeAndroidRateDialogListener::Start() {
     Time::timeScale = 0;   // the game stands still behind the dialog
     if (Button* b = rateButton.get()) b->interactable = false;

@@ -42,6 +42,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;   // destroyed without an answer: the clock runs again
     std::string TypeName() const override { return "NativeAndroidRateDialogListener"; }
 
 private:

@@ -13,6 +13,13 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/ScreenLocator.h"
+#include "adlayer/DeviceSettingsManager.h"
+#include "adlayer/TestingAds.h"
+#include "game/Settings.h"
+#include "platform/DeviceInfo.h"
+#include "platform/UrlOpener.h"
+#include "services/Services.h"
+#include "services/alert/NativeAlertService.h"
 #include "app/ScriptRunner.h"
 #include "content/GameScene.h"
 #include "content/GameScenes.h"
@@ -121,11 +128,24 @@ int App::Main(int argc, char** argv) {
     Engine engine(EngineOptions{cl.seed.value_or(static_cast<uint64_t>(
                                     std::chrono::steady_clock::now().time_since_epoch().count())),
                                 cl.headless});
+    uint64_t seed = engine.options().seed;
     auto opened = Prefs::Open(dataDir / "prefs.db");
-    if (!opened.ok) Log::Error(opened.error);
+
+    // The SDK stand-ins, then what the ad layer's device rules read.
+    Services::InstallFromDataDir(dataDir.string(), static_cast<uint32_t>(seed));
+    DeviceFacts facts = DeviceInfo::Current();
+    DeviceSettingsManager::SetDeviceFacts(
+        AdDeviceFacts{facts.memoryMb, facts.graphicsMemoryMb, facts.batteryPercent, facts.osDescription, facts.model});
+    Settings::openUrl = [](const std::string& url) { return UrlOpener::Open(url); };
 
     RegisterGameScenes();
     engine.LoadSceneNow(0);
+    if (!opened.ok) {
+        // The player hears about lost progress (the store has logged it); the damaged file
+        // is kept aside, never overwritten.
+        Services::NativeAlert().Show("Saved Progress Problem", opened.error, "OK");
+    }
+    if (cl.testPanel) TestingAds::OpenTestPanel();
 
     ScriptRunner::Hooks hooks;
     hooks.locate = [](Object* o) { return LocateOnScreen(o); };

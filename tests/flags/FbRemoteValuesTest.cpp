@@ -114,7 +114,9 @@ TEST_F(FbRemoteValuesTest, NoRemoteKeyReachesAnotherFlagsEntry) {
     all.push_back("LowEndDevices");
     for (const std::string& key : names)
         for (const std::string& other : all)
-            if (other != key) EXPECT_EQ(other.find(key), std::string::npos) << key << " is inside " << other;
+            if (other != key) {
+                EXPECT_EQ(other.find(key), std::string::npos) << key << " is inside " << other;
+            }
     for (const std::string& other : names) {
         EXPECT_EQ(other.find("Device_Settings"), std::string::npos);
         EXPECT_EQ(other.find("LowEndDevices"), std::string::npos);
