@@ -19,9 +19,9 @@ std::suspend_always P::await_transform(NextFrame) {
     frame = Time::frameCount;
     return {};
 }
-std::suspend_always P::await_transform(WaitUntil w) {
+std::suspend_always P::await_transform(WaitUntil& w) {
     wait = Wait::Until;
-    condition = std::move(w.condition);
+    condition = w.condition;   // a copy: the named wait outlives the suspension anyway
     return {};
 }
 

@@ -8,6 +8,10 @@
 struct WaitForSeconds { float seconds; };           // scaled game time
 struct WaitForSecondsRealtime { float seconds; };   // unscaled time
 struct NextFrame {};
+// Name the wait before awaiting it:  WaitUntil ready{[=] { return done; }};  co_await ready;
+// GCC 12 destroys temporaries inside a co_await expression twice, so a WaitUntil (or a
+// lambda with captures) built in the co_await itself would free its captures twice; the
+// temporary form is therefore rejected at compile time.
 struct WaitUntil { std::function<bool()> condition; };
 
 using RoutineHandle = int;
@@ -35,7 +39,8 @@ public:
         std::suspend_always await_transform(WaitForSeconds w);
         std::suspend_always await_transform(WaitForSecondsRealtime w);
         std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(WaitUntil w);
+        std::suspend_always await_transform(WaitUntil& w);
+        void await_transform(WaitUntil&&) = delete;   // see WaitUntil
 
         struct ChildAwaiter;
         ChildAwaiter await_transform(Routine&& child);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,11 @@ public:
         co_await WaitForSecondsRealtime{0.5f};
         log->push_back("inner-end");
     }
+    Routine UntilFlag(std::shared_ptr<bool> flag, std::vector<std::string>* log) {
+        WaitUntil raised{[flag] { return *flag; }};
+        co_await raised;
+        log->push_back("raised");
+    }
     Routine Outer(std::vector<std::string>* log) {
         log->push_back("outer-start");
         co_await Inner(log);
@@ -260,6 +266,18 @@ TEST_F(CoreTest, NestedRoutineRunsToItsEndBeforeOuterContinues) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer-start", "inner-start", "inner-end", "outer-end"}));
     engine.Run(1);
     EXPECT_EQ(log.back(), "after-frame");
+}
+
+TEST_F(CoreTest, WaitUntilWithCapturesResumesOnceTheConditionHolds) {
+    auto* c = Object::Create("c")->AddComponent<Countdown>();
+    auto flag = std::make_shared<bool>(false);
+    std::vector<std::string> log;
+    c->StartRoutine(c->UntilFlag(flag, &log));
+    engine.Run(5);
+    EXPECT_TRUE(log.empty());
+    *flag = true;
+    engine.Run(1);
+    EXPECT_EQ(log, std::vector<std::string>{"raised"});
 }
 
 TEST_F(CoreTest, RoutineStopsWithItsOwner) {
