@@ -13,15 +13,8 @@ struct UrlCase {
     bool allowed;
 };
 
-class UrlValidation : public ::testing::TestWithParam<UrlCase> {};
-
-TEST_P(UrlValidation, AcceptsOnlyPlainWebAddresses) {
-    EXPECT_EQ(UrlOpener::IsAllowed(GetParam().url), GetParam().allowed) << GetParam().url;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, UrlValidation,
-    ::testing::Values(UrlCase{"https://play.google.com/store/apps/details?id=com.example.game", true},
+TEST(UrlValidation, AcceptsOnlyPlainWebAddresses) {
+    const UrlCase cases[] = {UrlCase{"https://play.google.com/store/apps/details?id=com.example.game", true},
                       UrlCase{"http://example.com", true}, UrlCase{"HTTPS://Example.com/Path#frag", true},
                       UrlCase{"https://user@example.com:8080/x", true}, UrlCase{"https://[::1]:443/", true},
                       UrlCase{"https://example.com/a%20b", true},
@@ -34,7 +27,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"https://example.com/\t", false}, UrlCase{std::string("https://exa\0mple.com", 20), false},
                       UrlCase{"https://example.com/\x7f", false}, UrlCase{"https://ex\xc3\xa4mple.com", false},
                       UrlCase{" https://example.com", false}, UrlCase{"https://example.com/$(reboot)", true},
-                      UrlCase{"https://example.com/" + std::string(UrlOpener::MaxLength, 'a'), false}));
+                      UrlCase{"https://example.com/" + std::string(UrlOpener::MaxLength, 'a'), false}};
+    for (const auto& c : cases) EXPECT_EQ(UrlOpener::IsAllowed(c.url), c.allowed) << c.url;
+}
 
 class UrlOpenerTest : public ::testing::Test {
 protected:
