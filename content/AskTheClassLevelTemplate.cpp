@@ -1,5 +1,6 @@
 #include "content/AskTheClassLevelTemplate.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/CharacterAnimations.h"
 #include "content/GameSounds.h"
 #include "content/LevelBase.h"
 #include "content/LevelCatalog.h"
@@ -14,7 +16,6 @@
 #include "content/Rooms.h"
 #include "engine/Object.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -31,11 +32,8 @@
 #include "game/AskTheClassLevel.h"
 #include "game/AskTheClassLevelValues.h"
 #include "game/AskTheClassStudent.h"
+#include "game/DayBar.h"
 
-#if __has_include("content/CharacterAnimations.h")
-#include "content/CharacterAnimations.h"
-#define CLASSACT_HAS_CHARACTER_ANIMATIONS 1
-#endif
 
 using json = nlohmann::json;
 
@@ -49,8 +47,9 @@ constexpr int kFirstRoomSeat = 3;
 // The asking view: over the teacher, from just inside the front wall; the level tilts it
 // and picks its lens at start to fit the seats to the screen.
 constexpr glm::vec3 kAskingCamPos{0, 2.7f, 4.75f};
-// The close-up: in front of the standing student, a little above the head, looking back.
-constexpr glm::vec3 kCloseUpPos{0, 1.45f, 1.8f};
+// The close-up: in front of the standing student, above the head, looking back, so the
+// head sits under the speech bubble and the mark buttons cover only the legs.
+constexpr glm::vec3 kCloseUpPos{0, 1.7f, 2.3f};
 constexpr float kCloseUpFov = 50;
 constexpr float kAskingFov = 55;
 // Hit box around a seated or standing student, generous for a finger.
@@ -65,12 +64,13 @@ const Color kRightGreen = ColorHex(0x2E9E44);
 const Color kWrongRed = ColorHex(0xD8352B);
 
 // Reference-canvas layout (1080 x 1920), measured from the screen's centre.
-constexpr glm::vec2 kBannerSize{1000, 300};
-constexpr glm::vec2 kBannerStart{0, 120};
-constexpr glm::vec2 kBannerEnd{0, 340};   // settles under the day bar
+constexpr glm::vec2 kBannerSize{1000, 270};
+constexpr glm::vec2 kBannerStart{0, 60};
+constexpr float kBannerTop = 620;         // from the top, when there is no day bar to clear
+constexpr float kBelowDayBar = 16;        // gap under the day bar
 constexpr float kQuestionFont = 76;
-constexpr glm::vec2 kBubbleCentre{0, 20};
-constexpr glm::vec2 kBubbleSize{940, 380};
+constexpr float kBubbleGap = 12;          // under the banner
+constexpr glm::vec2 kBubbleSize{960, 300};
 constexpr float kAnswerFont = 84;
 constexpr glm::vec2 kAskCentre{0, -640};
 constexpr glm::vec2 kAskSize{780, 220};
@@ -182,86 +182,7 @@ std::shared_ptr<Texture2D> QuestionMarkTexture() {
     return tex;
 }
 
-// --- sounds (stand-ins made here until the shared clips carry them) ------------------
-
-struct AskSounds {
-    AudioClipPtr questionAppear, correct, wrong, clap, maleHurray, femaleHurray;
-};
-
-const AskSounds& Sounds() {
-    using S = SoundSynth;
-    static const AskSounds sounds = [] {
-        AskSounds s;
-        auto note = [](int semitone, float seconds, Wave wave, float amp) {
-            S::Samples n = S::Tone(S::NoteFrequency(semitone), seconds, wave, amp);
-            S::Envelope(n, 0.005f, 0.06f, 0.5f, 0.08f);
-            return n;
-        };
-        {   // a two-note chime as the banner opens
-            S::Samples c;
-            S::Mix(c, note(7, 0.25f, Wave::Sine, 0.5f), 0);
-            S::Mix(c, note(14, 0.4f, Wave::Sine, 0.5f), 0.12f);
-            S::Normalize(c, 0.7f);
-            s.questionAppear = S::ToClip("AskQuestion", c);
-        }
-        {   // a bright rising ding for a right judgement
-            S::Samples c;
-            S::Mix(c, note(12, 0.14f, Wave::Triangle, 0.5f), 0);
-            S::Mix(c, note(19, 0.3f, Wave::Triangle, 0.5f), 0.09f);
-            S::Normalize(c, 0.8f);
-            s.correct = S::ToClip("AskCorrect", c);
-        }
-        {   // a low falling buzz for a misjudgement
-            S::Samples c = S::Sweep(220, 140, 0.45f, Wave::Square, 0.35f);
-            S::LowPass(c, 1800);
-            S::Envelope(c, 0.01f, 0.05f, 0.8f, 0.12f);
-            S::Normalize(c, 0.7f);
-            s.wrong = S::ToClip("AskWrong", c);
-        }
-        {   // a class clapping: short noise bursts at uneven times
-            S::Samples c;
-            for (int i = 0; i < 14; ++i) {
-                S::Samples clap = S::Noise(0.05f, 0.6f, 11 + i);
-                S::LowPass(clap, 3200);
-                S::Envelope(clap, 0.001f, 0.02f, 0.2f, 0.02f);
-                S::Mix(c, clap, 0.07f * i + 0.023f * (i % 3));
-            }
-            S::Normalize(c, 0.7f);
-            s.clap = S::ToClip("AskClap", c);
-        }
-        auto hurray = [](float low, float high, const char* name) {
-            S::Samples c = S::Sweep(low, high, 0.35f, Wave::Saw, 0.3f);
-            S::Samples tail = S::Tone(high, 0.35f, Wave::Saw, 0.3f);
-            S::Decay(tail, 5);
-            c = S::Concat({c, tail});
-            S::LowPass(c, 2400);
-            S::Envelope(c, 0.02f, 0.1f, 0.8f, 0.15f);
-            S::Normalize(c, 0.7f);
-            return S::ToClip(name, c);
-        };
-        s.maleHurray = hurray(180, 300, "MaleHurray");
-        s.femaleHurray = hurray(300, 520, "FemaleHurray");
-        return s;
-    }();
-    return sounds;
-}
-
-// --- the students' animation ---------------------------------------------------------
-
-std::shared_ptr<AnimatorController> StudentController() {
-#ifdef CLASSACT_HAS_CHARACTER_ANIMATIONS
-    return AskTheClassStudentController();
-#else
-    // Until the posed clips land: the parameters the task drives, over the rest pose.
-    static auto c = [] {
-        auto ctl = AnimatorController::Create("AskTheClassStudent");
-        ctl->AddInt("RaiseHand").AddFloat("SitIdle").AddBool("StandIdle").AddTrigger("Happy").AddTrigger("Sad");
-        ctl->AddState("Idle");
-        return ctl;
-    }();
-    return c;
-#endif
-}
+std::shared_ptr<AnimatorController> StudentController() { return AskTheClassStudentController(); }
 
 // --- building ------------------------------------------------------------------------
 
@@ -288,10 +209,11 @@ Button* MarkButton(Object* parent, const std::string& name, const RectLayout& at
     Button* b = Ui::CreateButton(parent, name, at, Colors::White);
     auto* img = b->gameObject()->GetComponent<Image>();
     img->sprite = Sprite(RoundedTile(210, 130, 34, c, ColorHex(0xFFFFFF), 5));
-    Picture(b->gameObject(), "Icon", RectLayout::At({0.5f, 1}, {0, -14}, {150, 150}, {0.5f, 1}),
+    float icon = std::min(150.0f, at.sizeDelta.y - 100);   // above the word
+    Picture(b->gameObject(), "Icon", RectLayout::At({0.5f, 1}, {0, -12}, {icon, icon}, {0.5f, 1}),
             right ? TickTexture() : CrossTexture());
-    Label(b->gameObject(), "Label", RectLayout::At({0.5f, 0}, {0, 14}, {380, 80}, {0.5f, 0}), right ? "RIGHT" : "WRONG",
-          62, Colors::White);
+    Label(b->gameObject(), "Label", RectLayout::At({0.5f, 0}, {0, 12}, {380, 76}, {0.5f, 0}), right ? "RIGHT" : "WRONG",
+          60, Colors::White);
     return b;
 }
 
@@ -299,13 +221,14 @@ ParticleSystem* Burst(Object& root, const char* name, std::shared_ptr<Texture2D>
     Object* o = Object::Create(name, &root);
     o->transform.localPosition = {0, 1.3f, 0};
     auto* fx = o->AddComponent<ParticleSystem>();
-    fx->OneBurst(14);
+    // It bursts about a metre from the close-up camera: small sprites read as a handful.
+    fx->OneBurst(12);
     fx->duration = 0.2f;
     fx->shape = ParticleShape::Sphere;
-    fx->radius = 0.15f;
-    fx->startSpeed = {0.4f, 0.9f};
+    fx->radius = 0.12f;
+    fx->startSpeed = {0.35f, 0.75f};
     fx->startLifetime = {0.9f, 1.3f};
-    fx->startSize = {0.08f, 0.13f};
+    fx->startSize = {0.045f, 0.075f};
     fx->startRotation = {-20, 20};
     fx->drag = 1.2f;
     fx->gravity = -0.03f;   // drifts up
@@ -316,7 +239,7 @@ ParticleSystem* Burst(Object& root, const char* name, std::shared_ptr<Texture2D>
     return fx;
 }
 
-void BuildSeat(Object& students, int index, AskTheClassLevel& level, Object* bubbles) {
+void BuildSeat(Object& students, int index, AskTheClassLevel& level, Object* bubbles, const RectLayout& bubbleAt) {
     Object* seat = Object::Create("Student" + std::to_string(index), &students);
     // Where the room's seat stands, for a room without seat anchors.
     seat->transform.localPosition = RoomLayout::SeatPosition(kFirstRoomSeat + index);
@@ -351,9 +274,10 @@ void BuildSeat(Object& students, int index, AskTheClassLevel& level, Object* bub
     cam->SetActive(false);
     st->answerCam = Ref<Object>(cam);
 
-    Image* bubble = Picture(bubbles, "Bubble" + std::to_string(index), RectLayout::Centered(kBubbleCentre, kBubbleSize),
-                            BubbleTexture());
-    Text* said = Label(bubble->gameObject(), "AnswerText", RectLayout::Stretch(50, 90, 50, 20), "", kAnswerFont, kInk);
+    Image* bubble = Picture(bubbles, "Bubble" + std::to_string(index), bubbleAt, BubbleTexture());
+    // The text fills the body, above the tail (the bottom sixth of the picture).
+    Text* said = Label(bubble->gameObject(), "AnswerText", RectLayout::Stretch(50, kBubbleSize.y * 0.16f + 16, 50, 16), "",
+                       kAnswerFont, kInk);
     bubble->gameObject()->SetActive(false);
     st->speechBubble = Ref<Object>(bubble->gameObject());
     st->answerText = Ref<Text>(said);
@@ -377,15 +301,16 @@ const HintText kHints[] = {
 
 void BuildHintPanel(Object* ui, int index, AskTheClassLevel& level) {
     const HintText& h = kHints[index];
-    Image* card = Ui::CreateImage(ui, "Hint" + std::to_string(index), RectLayout::Centered({0, -560}, {1000, 640}),
-                                  Colors::White, Sprite(RoundedTile(250, 160, 24, ColorHex(0xFFF8E7), kBannerBlue, 4)));
+    // Low on the screen, so the student saying the answer stays in view above it.
+    Image* card = Ui::CreateImage(ui, "Hint" + std::to_string(index), RectLayout::At({0.5f, 0}, {0, 24}, {1020, 500}, {0.5f, 0}),
+                                  Colors::White, Sprite(RoundedTile(255, 125, 22, ColorHex(0xFFF8E7), kBannerBlue, 4)));
     Object* c = card->gameObject();
     auto* panel = c->AddComponent<AskTheClassHintPanel>();
-    Label(c, "Title", RectLayout::At({0.5f, 1}, {0, -30}, {920, 90}, {0.5f, 1}), h.title, 64, kBannerBlue);
-    Text* line = Label(c, "HintText", RectLayout::At({0.5f, 1}, {0, -130}, {920, 170}, {0.5f, 1}), "", 56, kInk, false);
-    line->minFontSize = 44;
-    Button* right = MarkButton(c, "RightButton", RectLayout::At({0.5f, 0}, {-240, 40}, {400, 250}, {0.5f, 0}), true);
-    Button* wrong = MarkButton(c, "WrongButton", RectLayout::At({0.5f, 0}, {240, 40}, {400, 250}, {0.5f, 0}), false);
+    Label(c, "Title", RectLayout::At({0.5f, 1}, {0, -22}, {940, 70}, {0.5f, 1}), h.title, 58, kBannerBlue);
+    Text* line = Label(c, "HintText", RectLayout::At({0.5f, 1}, {0, -96}, {940, 130}, {0.5f, 1}), "", 50, kInk, false);
+    line->minFontSize = 42;
+    Button* right = MarkButton(c, "RightButton", RectLayout::At({0.5f, 0}, {-235, 28}, {400, 220}, {0.5f, 0}), true);
+    Button* wrong = MarkButton(c, "WrongButton", RectLayout::At({0.5f, 0}, {235, 28}, {400, 220}, {0.5f, 0}), false);
     panel->level = Ref<AskTheClassLevel>(&level);
     panel->hintText = Ref<Text>(line);
     panel->rightButton = Ref<Button>(right);
@@ -421,8 +346,19 @@ void BuildAskTheClassLevel(Object& root) {
         border = b->gameObject();
         level->fadeScreenBorder = Ref<Image>(b);
     }
+    // The banner settles just under the day bar, and the bubbles hang under the banner.
+    float bannerTop = kBannerTop;
+    if (DayBar* bar = level->dayBar.get())
+        if (auto* rt = bar->gameObject()->GetComponent<RectTransform>(); rt && rt->anchorMin.y == 1 && rt->anchorMax.y == 1)
+            bannerTop = -(rt->anchoredPosition.y - rt->pivot.y * rt->sizeDelta.y) + kBelowDayBar;
+    auto fromTop = [](float top, glm::vec2 size) {
+        return RectLayout::At({0.5f, 1}, {0, -(top + size.y * 0.5f)}, size, {0.5f, 0.5f});
+    };
+    RectLayout bannerAt = fromTop(bannerTop, kBannerSize);
+    RectLayout bubbleAt = fromTop(bannerTop + kBannerSize.y + kBubbleGap, kBubbleSize);
+
     Object* bubbles = Ui::CreateRect(ui, "Bubbles", RectLayout::Stretch())->gameObject();
-    for (int i = 0; i < kAskTheClassSeats; ++i) BuildSeat(*students, i, *level, bubbles);
+    for (int i = 0; i < kAskTheClassSeats; ++i) BuildSeat(*students, i, *level, bubbles, bubbleAt);
     (void)border;
 
     Object* askingCam = Object::Create("AskingCam", &root);
@@ -437,8 +373,8 @@ void BuildAskTheClassLevel(Object& root) {
 
     // The banner and its two anchors.
     Object* start = Ui::CreateRect(ui, "BannerStart", RectLayout::Centered(kBannerStart, kBannerSize))->gameObject();
-    Object* end = Ui::CreateRect(ui, "BannerEnd", RectLayout::Centered(kBannerEnd, kBannerSize))->gameObject();
-    Image* banner = Picture(ui, "QuestionBanner", RectLayout::Centered(kBannerEnd, kBannerSize),
+    Object* end = Ui::CreateRect(ui, "BannerEnd", bannerAt)->gameObject();
+    Image* banner = Picture(ui, "QuestionBanner", bannerAt,
                             RoundedTile(250, 75, 22, kBannerBlue, ColorHex(0xFFD54F), 4));
     Text* question =
         Label(banner->gameObject(), "QuestionText", RectLayout::Stretch(40, 20, 40, 20), "", kQuestionFont, Colors::White);
@@ -480,14 +416,13 @@ void BuildAskTheClassLevel(Object& root) {
     level->correctAnswerExpressions = {Expression::Happy, Expression::HappyTeeth};
     level->wrongAnswerExpressions = {Expression::Sad, Expression::Shocked};
 
-    const AskSounds& s = Sounds();
-    level->questionAppearAudioClip = s.questionAppear;
-    level->correctAnswerAudioClip = s.correct;
-    level->wrongAnswerAudioClip = s.wrong;
-    level->kidsClapAudioClip = s.clap;
-    level->maleHurrayAudioClip = s.maleHurray;
-    level->femaleHurrayAudioClip = s.femaleHurray;
-    level->levelCompleteAudioClip = GameSounds::Get().levelComplete;
+    level->questionAppearAudioClip = QuestionAppearSound();
+    level->correctAnswerAudioClip = RightDingSound();
+    level->wrongAnswerAudioClip = WrongBuzzerSound();
+    level->kidsClapAudioClip = KidsClapSound();
+    level->maleHurrayAudioClip = MaleHurraySound();
+    level->femaleHurrayAudioClip = FemaleHurraySound();
+    level->levelCompleteAudioClip = LevelCompleteGoodSound();
 }
 
 Template AskTheClassLevelTemplate() { return {"AskTheClassLevel", BuildAskTheClassLevel}; }

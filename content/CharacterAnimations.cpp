@@ -117,9 +117,9 @@ struct Body {
     // Hands over the face, as when sprayed.
     Pose CoverFace() const {
         Pose q = Stand();
-        q.armL = {-62, 0, 24}, q.armR = {-62, 0, -24};
-        q.foreL = {-108, 0, 0}, q.foreR = {-108, 0, 0};
-        q.head = {14, 0, 0};
+        q.armL = {-78, 0, 30}, q.armR = {-78, 0, -30};
+        q.foreL = {-112, 0, 0}, q.foreR = {-112, 0, 0};
+        q.head = {10, 0, 0};
         q.spine = {10, 0, 0};
         return q;
     }
@@ -252,9 +252,10 @@ struct Body {
     }
     Pose Writing() const {
         Pose q = Seat();
-        q.spine = {10, 0, 0}, q.head = {12, 0, 0};
-        q.armR = {-42, 0, -10}, q.foreR = {-52, 0, 0}, q.handR = {20, 0, 0};
-        q.armL = {-36, 0, 14}, q.foreL = {-58, 0, 0};
+        // Leaning in so the hands reach the sheet; the head stays up enough to show the face.
+        q.spine = {18, 0, 0}, q.head = {-2, 0, 0};
+        q.armR = {-50, 0, -10}, q.foreR = {-48, 0, 0}, q.handR = {20, 0, 0};
+        q.armL = {-44, 0, 14}, q.foreL = {-54, 0, 0};
         return q;
     }
     // Short strokes of the pen hand, `strokes` per loop of `length` seconds.

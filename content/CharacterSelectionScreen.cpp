@@ -73,12 +73,18 @@ Teacher* Avatar(Object& root, CharacterType type, float x) {
 }
 
 std::shared_ptr<Texture2D> BlackboardTexture() {
-    auto tex = Texture2D::Create(1024, 240, ColorHex(0x2E5E4E), "WelcomeBoard");
+    auto tex = Texture2D::Create(1024, 384, ColorHex(0x2E5E4E), "WelcomeBoard");
     Painter p(*tex, 1);
-    const char* line = "WELCOME TEACHER!";
-    float h = 110 * std::min(1.0f, 920 / Painter::TextWidth(line, 110));
+    // The middle shows between the two teachers' heads; the sides get chalk doodles.
+    const char* line = "WELCOME!";
+    float h = 80 * std::min(1.0f, 330 / Painter::TextWidth(line, 80));
     float w = Painter::TextWidth(line, h);
-    p.Text(line, {512 - w / 2, 120 - h / 2}, h, h * 0.11f, ColorHex(0xFFFFFF, 0.9f));
+    Color chalk = ColorHex(0xFFFFFF, 0.85f);
+    p.Text(line, {512 - w / 2, 190 - h / 2}, h, h * 0.12f, chalk);
+    p.Text("ABC", {50, 300}, 60, 7, ColorHex(0xFFF59D, 0.8f));
+    p.Text("1+2=3", {770, 300}, 56, 7, ColorHex(0xFFF59D, 0.8f));
+    p.Line({60, 120}, {260, 130}, 5, chalk);
+    p.Line({780, 110}, {960, 100}, 5, chalk);
     tex->Apply();
     return tex;
 }
@@ -106,9 +112,9 @@ void BuildStage(Object* root) {
     Object* stage = Object::Create("Stage", root);
     Prop(stage, "Floor", MeshBuilder::Plane(10, 10), ColorHex(0xC8A27A), {0, 0, 1});
     Prop(stage, "Wall", MeshBuilder::Box({10, 5, 0.2f}), ColorHex(0xFFF3E0), {0, 2.5f, 2.6f});
-    // The board hangs between the title bar and the teachers' heads.
-    Prop(stage, "BoardFrame", MeshBuilder::Box({3.2f, 0.86f, 0.06f}), ColorHex(0x8D6E63), {0, 2.58f, 2.47f});
-    Object* board = Prop(stage, "Blackboard", MeshBuilder::Quad(3.0f, 0.7f), Colors::White, {0, 2.58f, 2.43f});
+    // The teachers stand in front of the board.
+    Prop(stage, "BoardFrame", MeshBuilder::Box({3.35f, 1.28f, 0.06f}), ColorHex(0x8D6E63), {0, 1.95f, 2.47f});
+    Object* board = Prop(stage, "Blackboard", MeshBuilder::Quad(3.2f, 1.2f), Colors::White, {0, 1.95f, 2.43f});
     board->GetComponent<MeshRenderer>()->material->SetMainTexture(BlackboardTexture());
     board->GetComponent<MeshRenderer>()->material->unlit = true;
     // A spot on the floor under each avatar.
@@ -136,16 +142,17 @@ CharacterSelection* BuildCharacterSelectionScreen(Object& parent) {
 
     Canvas* canvas = Ui::CreateCanvas("Canvas", 30, root);
     Object* ui = canvas->gameObject();
-    Image* header = Ui::CreateImage(ui, "Header", RectLayout::At({0.5f, 1}, {0, 0}, {1080, 400}), ColorHex(0x1A237E, 0.88f));
-    Text* title = Ui::CreateText(header->gameObject(), "Title", RectLayout::Centered({0, 50}, {1040, 150}),
+    // The top 190 units stay clear for the HUD (cash and settings).
+    Image* header = Ui::CreateImage(ui, "Header", RectLayout::At({0.5f, 1}, {0, -190}, {1080, 330}), ColorHex(0x1A237E, 0.88f));
+    Text* title = Ui::CreateText(header->gameObject(), "Title", RectLayout::Centered({0, 55}, {1040, 150}),
                                  "CHOOSE YOUR TEACHER", 110, Colors::White);
     title->bold = true;
     title->bestFit = true;
     title->minFontSize = 90;
-    Ui::CreateText(header->gameObject(), "Hint", RectLayout::Centered({0, -100}, {1000, 90}),
+    Ui::CreateText(header->gameObject(), "Hint", RectLayout::Centered({0, -95}, {1000, 90}),
                    "Tap a teacher to step forward", 62, kGold);
 
-    Button* confirm = Ui::CreateButton(ui, "ConfirmButton", RectLayout::At({0.5f, 0}, {0, 70}, {760, 200}),
+    Button* confirm = Ui::CreateButton(ui, "ConfirmButton", RectLayout::At({0.5f, 0}, {0, 140}, {760, 200}),
                                        ColorHex(0x43A047), "CONFIRM", 104, Colors::White);
     confirm->GetComponent<Image>()->sprite = RoundedSprite();
     confirm->GetComponent<Image>()->type = Image::Type::Sliced;

@@ -465,13 +465,16 @@ void AddProps(Rig& r, StudentModel& model, const Dims& d) {
     }();
     Object* paper = Object::Create("Paper", r.handR);
     paper->transform.localPosition = {0.0f, -d.handR * 1.2f - 0.135f, 0.02f};
+    paper->transform.localRotation = Transform::Euler({0, 0, 180});   // upright and readable when held out
     paper->AddComponent<MeshRenderer>(MB::Box({0.2f, 0.27f, 0.004f}), paperMat);
     paper->SetActive(false);
     model.paperInHand = Ref<Object>(paper);
 
     Object* pen = Object::Create("Pen", r.handR);
-    pen->transform.localPosition = {0.0f, -d.handR * 0.8f, 0.0f};
-    pen->transform.localRotation = Transform::Euler({-110, 0, 0});
+    // Held in the fist with the tip down on the desk and the end towards the shoulder when
+    // the forearm lies on the desk.
+    pen->transform.localPosition = {0.0f, -d.handR * 0.9f, 0.01f};
+    pen->transform.localRotation = Transform::Euler({63, 0, 0});
     Parts penParts = {
         MB::At(MB::Cylinder(0.009f, 0.12f, 10), {0, 0.02f, 0}, {}, {1, 1, 1}, ColorHex(0x1565C0)),
         MB::At(MB::Cone(0.009f, 0.025f, 10), {0, -0.052f, 0}, {180, 0, 0}, {1, 1, 1}, ColorHex(0xECEFF1)),

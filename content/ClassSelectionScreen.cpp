@@ -19,7 +19,7 @@
 #include "game/ClassSelection.h"
 
 namespace {
-constexpr float kRoomScale = 0.2f;
+constexpr float kRoomScale = 0.3f;
 constexpr float kRoomSpacing = 4.0f;   // metres between miniature rooms
 
 const Color kNavy = ColorHex(0x1A237E);
@@ -140,10 +140,10 @@ void BuildSparkles(Object* ui, Object* sparkles) {
     struct Spot {
         float x, y, size, delay;
     };
-    const Spot spots[] = {{720, 1560, 70, 0.0f},  {1010, 1580, 90, 0.5f}, {1000, 1290, 60, 0.25f},
-                          {720, 1330, 50, 0.8f},  {80, 700, 80, 0.35f},   {1000, 720, 70, 0.65f},
-                          {150, 420, 55, 0.15f},  {930, 400, 60, 0.9f},   {540, 760, 50, 0.45f},
-                          {320, 1500, 60, 0.7f}};
+    const Spot spots[] = {{700, 1420, 70, 0.0f},  {1010, 1440, 90, 0.5f}, {1020, 1130, 60, 0.25f},
+                          {740, 1170, 55, 0.8f},  {70, 700, 80, 0.35f},   {1010, 720, 70, 0.65f},
+                          {160, 430, 55, 0.15f},  {920, 420, 60, 0.9f},   {540, 770, 50, 0.45f},
+                          {280, 1400, 60, 0.7f}};
     (void)ui;
     int n = 0;
     for (const Spot& s : spots) {
@@ -180,8 +180,8 @@ ClassSelection* BuildClassSelectionScreen(Object& parent, int maxOffers) {
     // --- the diorama ---
     Object* cam = Object::Create("ClassCam", root);
     // Far enough back that the room in view sits whole between the title and the pay plate.
-    cam->transform.localPosition = {0, 3.3f, -5.9f};
-    cam->transform.SetLocalEulerAngles({30, 0, 0});
+    cam->transform.localPosition = {0, 3.9f, -6.6f};
+    cam->transform.SetLocalEulerAngles({32, 0, 0});
     auto* vcam = cam->AddComponent<VirtualCamera>();
     vcam->Priority = 30;
     vcam->fieldOfView = 52;
@@ -209,12 +209,13 @@ ClassSelection* BuildClassSelectionScreen(Object& parent, int maxOffers) {
     Canvas* canvas = Ui::CreateCanvas("Canvas", 30, root);
     Object* ui = canvas->gameObject();
 
-    Ui::CreateImage(ui, "Header", Box(540, 1710, 1080, 420), ColorHex(0x1A237E, 0.9f));
-    Label(ui, "Caption", Box(540, 1860, 1000, 90), "CHOOSE YOUR CLASS", 66, kGold);
-    Image* topBanner = Ui::CreateImage(ui, "TopBanner", Box(540, 1680, 1060, 250), kCrimson, RibbonSprite());
+    // The top 190 units stay clear for the HUD (cash and settings).
+    Ui::CreateImage(ui, "Header", Box(540, 1555, 1080, 330), ColorHex(0x1A237E, 0.9f));
+    Label(ui, "Caption", Box(540, 1672, 1000, 80), "CHOOSE YOUR CLASS", 62, kGold);
+    Image* topBanner = Ui::CreateImage(ui, "TopBanner", Box(540, 1530, 1060, 230), kCrimson, RibbonSprite());
     topBanner->raycastTarget = false;
     cs->topBannerBG = Ref<Image>(topBanner);
-    Text* title = Label(ui, "Title", Box(540, 1680, 880, 180), "Class", 124, Colors::White);
+    Text* title = Label(ui, "Title", Box(540, 1530, 880, 170), "Class", 120, Colors::White);
     title->bestFit = true;
     title->minFontSize = 90;
     cs->titleText = Ref<Text>(title);
@@ -223,11 +224,11 @@ ClassSelection* BuildClassSelectionScreen(Object& parent, int maxOffers) {
     Object* sparkles = Ui::CreateRect(ui, "Sparkles", RectLayout::Stretch())->gameObject();
     BuildSparkles(ui, sparkles);
     cs->sparkles = Ref<Object>(sparkles);
-    Image* badge = Ui::CreateImage(ui, "BestOffer", Box(880, 1400, 320, 320), Colors::White, RosetteSprite());
+    Image* badge = Ui::CreateImage(ui, "BestOffer", Box(890, 1290, 300, 300), Colors::White, RosetteSprite());
     badge->raycastTarget = false;
     badge->gameObject()->transform.SetLocalEulerAngles({0, 0, 12});
-    Label(badge->gameObject(), "Line1", Box(160, 190, 260, 90), "BEST", 76, ColorHex(0xB71C1C));
-    Label(badge->gameObject(), "Line2", Box(160, 115, 260, 80), "OFFER", 62, ColorHex(0xB71C1C));
+    Label(badge->gameObject(), "Line1", Box(150, 178, 250, 86), "BEST", 72, ColorHex(0xB71C1C));
+    Label(badge->gameObject(), "Line2", Box(150, 108, 250, 76), "OFFER", 58, ColorHex(0xB71C1C));
     badge->gameObject()->transform.localScale = glm::vec3(0);
     cs->bestOffer = Ref<TweenAnimation>(
         Animation(badge->gameObject(), "Appear", glm::vec3(0), glm::vec3(1), 0.45f, Ease::OutBack));

@@ -8,7 +8,7 @@
 #include "content/LevelCatalog.h"
 #include "content/NewGamePanelScreen.h"
 #include "content/ScheduleLoader.h"
-#include "content/StandInArt.h"
+#include "content/Rooms.h"
 #include "content/Survivors.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -127,7 +127,7 @@ void BuildGameScene(Scene&) {
     EnsureSurvivors();
     Object* driver = Object::Create("GameManager");
     auto* gm = driver->AddComponent<GameManager>();
-    gm->roomPrefabs = StandInArt::RoomTemplates();
+    gm->roomPrefabs = RoomTemplates();
     gm->studentModelPrefabs = StudentPool();
     gm->days = LoadGameSchedule(SchedulePath(), static_cast<int>(gm->roomPrefabs.size()));
     gm->mainCam = Ref<Camera>(BuildCamera());

@@ -41,3 +41,15 @@ AudioClipPtr AimLoop();                     // tense beeps while a cheater is wa
 
 // Every sound with its name, for checks and a sound board.
 std::vector<std::pair<std::string, AudioClipPtr>> AllGameSounds();
+
+// The clips the sound player, the menus and the level base pick by field, drawn from the
+// functions above.
+struct GameSounds {
+    AudioClipPtr click;           // ButtonClickSound
+    AudioClipPtr bell;            // SchoolBellSound
+    AudioClipPtr cheer;           // MaleHurraySound
+    AudioClipPtr fanfare;         // FanfareSound
+    AudioClipPtr levelComplete;   // LevelCompleteGoodSound
+    AudioClipPtr music;           // MusicLoop
+    static const GameSounds& Get();
+};

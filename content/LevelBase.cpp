@@ -1,6 +1,7 @@
 #include "content/LevelBase.h"
 
 #include "content/Characters.h"
+#include "content/Rooms.h"
 #include "engine/Object.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/fx/ParticleSystem.h"
@@ -15,11 +16,12 @@
 
 
 namespace {
-// Where the shared 3D parts stand: the teacher faces the class camera from the front.
+// Where the shared 3D parts stand, in the room's layout: the class camera at the back of
+// the room looking at the board, the teacher at the teacher's spot facing the class.
 constexpr glm::vec3 kCamPos{0, 1.7f, -4.2f};
 constexpr glm::vec3 kCamEuler{8, 0, 0};
-constexpr glm::vec3 kTeacherPos{0, 0, 2.6f};
-constexpr glm::vec3 kTeacherCamPos{0, 1.85f, -0.4f};
+constexpr glm::vec3 kTeacherPos = RoomLayout::kTeacherSpot;
+constexpr glm::vec3 kTeacherCamPos = kTeacherPos + glm::vec3(0, 1.85f, -3.0f);
 constexpr glm::vec3 kTeacherCamEuler{5, 0, 0};
 
 const Color kInk = ColorHex(0x263238);

@@ -116,6 +116,14 @@ MeshRenderer* Decal(Object* parent, const std::string& name, vec2 size, vec3 cen
 
 // ---------------------------------------------------------------- textures
 
+// Textures are drawn once per process and shared by every room built after.
+std::shared_ptr<Texture2D> Once(const std::string& key, const std::function<std::shared_ptr<Texture2D>()>& draw) {
+    static std::map<std::string, std::shared_ptr<Texture2D>> cache;
+    auto& slot = cache[key];
+    if (!slot) slot = draw();
+    return slot;
+}
+
 std::shared_ptr<Texture2D> NewTex(int w, int h, Color fill, const std::string& name, bool repeat = false) {
     auto t = Texture2D::Create(w, h, fill, name);
     t->repeat = repeat;
@@ -560,18 +568,20 @@ void BuildShell(Object* room, const RoomStyle& s, Parts& furniture) {
     float hw = kWidth * 0.5f, hd = kDepth * 0.5f, h = kHeight;
     Object* shell = Object::Create("Shell", room);
 
-    std::shared_ptr<Texture2D> floorTex;
-    switch (s.floor) {
-        case FloorKind::Planks: floorTex = Planks(s.floorA, s.seed); break;
-        case FloorKind::Checker: floorTex = Checker(s.floorA, s.floorB); break;
-        case FloorKind::Tiles: floorTex = Tiles(s.floorA, s.floorB, s.seed); break;
-        case FloorKind::Carpet: floorTex = Carpet(s.floorA, s.floorB); break;
-    }
+    auto floorTex = Once(std::string(s.name) + "Floor", [&]() -> std::shared_ptr<Texture2D> {
+        switch (s.floor) {
+            case FloorKind::Planks: return Planks(s.floorA, s.seed);
+            case FloorKind::Checker: return Checker(s.floorA, s.floorB);
+            case FloorKind::Tiles: return Tiles(s.floorA, s.floorB, s.seed);
+            case FloorKind::Carpet: return Carpet(s.floorA, s.floorB);
+        }
+        return nullptr;
+    });
     auto floor = MB::Plane(kWidth, kDepth);
     for (auto& uv : floor->uv) uv *= vec2(kWidth / s.floorTile, kDepth / s.floorTile);
     Object* floorObj = Object::Create("Floor", shell);
     floorObj->AddComponent<MeshRenderer>(floor, Textured(std::string(s.name) + "Floor", floorTex));
-    furniture.push_back(BoxPart({kWidth + 0.3f, 0.25f, kDepth + 0.3f}, {0, -0.126f, 0}, Shade(s.lowerWall, 0.7f)));
+    furniture.push_back(BoxPart({kWidth + 0.3f, 0.25f, kDepth + 0.3f}, {0, -0.15f, 0}, Shade(s.lowerWall, 0.7f)));   // below the floor, clear of it
 
     Parts walls;
     float lowerH = 0.95f;
@@ -609,7 +619,7 @@ void BuildShell(Object* room, const RoomStyle& s, Parts& furniture) {
     AddMesh(shell, "Door", door);
 
     // Windows on the left wall.
-    auto sky = Textured("Sky", Sky(true), true);
+    auto sky = Textured("Sky", Once("SkyTrees", [] { return Sky(true); }), true);
     Object* windows = Object::Create("Windows", room);
     Parts frames;
     auto frameRect = [&](vec3 c, vec2 size, float bar) {
@@ -632,7 +642,7 @@ void BuildShell(Object* room, const RoomStyle& s, Parts& furniture) {
             break;
         case WindowKind::Porthole: {
             auto round = Material::Create("PortholeSky", Colors::White);
-            round->SetMainTexture(Sky(false));
+            round->SetMainTexture(Once("Sky", [] { return Sky(false); }));
             round->unlit = true;
             for (float z : {-3.0f, -1.0f, 1.0f, 3.0f}) {
                 vec3 c(-hw + 0.012f, 1.9f, z);
@@ -735,7 +745,7 @@ void BuildRoom(Object& room, const RoomStyle& s) {
                  {{hw, 1.9f, -2.2f}, Facing::NegX}, {{2.6f, 1.75f, hd}, Facing::NegZ}, {{-2.6f, 1.75f, hd}, Facing::NegZ}};
     for (const auto& make : s.posters) {
         if (i >= 6) break;
-        auto tex = make();
+        auto tex = Once(std::string(s.name) + "Poster" + std::to_string(i), make);
         float aspect = static_cast<float>(tex->height()) / tex->width();
         float w = aspect > 1 ? 0.75f : 1.05f;
         auto mat = Textured(tex->name(), tex);
@@ -786,7 +796,7 @@ void BuildRoom(Object& room, const RoomStyle& s) {
     light->transform.localRotation = Transform::Euler({62, 160, 0});
     auto* l = light->AddComponent<Light>();
     l->color = s.lightColor;
-    l->intensity = 0.6f;
+    l->intensity = 0.45f;
     l->ambientColor = s.ambient;
 }
 
@@ -796,22 +806,22 @@ const std::vector<RoomStyle>& Styles() {
         v.push_back({"SunnyClassroom", ColorHex(0xFFE49A), ColorHex(0xE39A55), ColorHex(0xFFFFFF), ColorHex(0xFFFBF0),
                      FloorKind::Planks, ColorHex(0xC98E5A), ColorHex(0xB07245), 2.0f, ColorHex(0x2F6B3A), ColorHex(0x8D5A2B),
                      ColorHex(0xE8C38F), ColorHex(0x5D6D7E), ColorHex(0xF57C00), ColorHex(0x5D6D7E), WindowKind::Wide,
-                     ColorHex(0xFFFFFF), ColorHex(0xFFFFFF), ColorHex(0x9C6B3E), ColorHex(0xFFF1DA), ColorHex(0x9E948C),
+                     ColorHex(0xFFFFFF), ColorHex(0xFFFFFF), ColorHex(0x9C6B3E), ColorHex(0xFFF1DA), ColorHex(0xCAC0B6),
                      {PosterAlphabet, PosterWorld, PosterNumbers, PosterHouse}, 101});
         v.push_back({"MintScienceLab", ColorHex(0xC3EEDC), ColorHex(0x4FA88F), ColorHex(0xF5F5F5), ColorHex(0xF4FBF8),
                      FloorKind::Checker, ColorHex(0xF2F2EE), ColorHex(0x2F6F73), 1.0f, ColorHex(0x27343A), ColorHex(0xB0BEC5),
                      ColorHex(0xF5F5F5), ColorHex(0x1E88E5), ColorHex(0x1E88E5), ColorHex(0x90A4AE), WindowKind::Porthole,
-                     ColorHex(0x90A4AE), ColorHex(0xFFFFFF), ColorHex(0xCFD8DC), ColorHex(0xF0FFFA), ColorHex(0x8E9E9A),
+                     ColorHex(0x90A4AE), ColorHex(0xFFFFFF), ColorHex(0xCFD8DC), ColorHex(0xF0FFFA), ColorHex(0xBAC9C4),
                      {PosterPeriodic, PosterPlanets, PosterShapes, PosterWorld}, 202});
         v.push_back({"SkyArtRoom", ColorHex(0xC2E4FF), ColorHex(0x6A9FD8), ColorHex(0xFFF59D), ColorHex(0xFAFCFF),
                      FloorKind::Carpet, ColorHex(0x7E6BC4), ColorHex(0xB39DDB), 1.5f, ColorHex(0x22313F), ColorHex(0xE57373),
                      ColorHex(0xFFFFFF), ColorHex(0xFFB300), ColorHex(0x43A047), ColorHex(0xFFB300), WindowKind::TallCurtains,
-                     ColorHex(0xFFFFFF), ColorHex(0xEF5350), ColorHex(0xF5F5F5), ColorHex(0xF2F6FF), ColorHex(0x9196A6),
+                     ColorHex(0xFFFFFF), ColorHex(0xEF5350), ColorHex(0xF5F5F5), ColorHex(0xF2F6FF), ColorHex(0xBDC2D0),
                      {PosterRainbow, PosterHouse, PosterShapes, PosterAlphabet}, 303});
         v.push_back({"RoseReadingRoom", ColorHex(0xF9D0DA), ColorHex(0xA9586B), ColorHex(0xFFF8F0), ColorHex(0xFFF8FA),
                      FloorKind::Tiles, ColorHex(0xE9D9C4), ColorHex(0xB8A58E), 1.2f, ColorHex(0x335C49), ColorHex(0x5D4037),
                      ColorHex(0xD7A86E), ColorHex(0x6D4C41), ColorHex(0xAD1457), ColorHex(0x6D4C41), WindowKind::Arched,
-                     ColorHex(0xFFF8F0), ColorHex(0xFFFFFF), ColorHex(0x6D4C41), ColorHex(0xFFEFE8), ColorHex(0x9E8E90),
+                     ColorHex(0xFFF8F0), ColorHex(0xFFFFFF), ColorHex(0x6D4C41), ColorHex(0xFFEFE8), ColorHex(0xCABABA),
                      {PosterRead, PosterNumbers, PosterPlanets, PosterRainbow}, 404});
         return v;
     }();
@@ -827,12 +837,12 @@ void BuildHallway(Object& hall) {
     auto floor = MB::Plane(2 * hw, len);
     for (auto& uv : floor->uv) uv *= vec2(2 * hw / 1.0f, len / 1.0f);
     Object* floorObj = Object::Create("Floor", shell);
-    floorObj->AddComponent<MeshRenderer>(floor, Textured("HallFloor", Linoleum()));
+    floorObj->AddComponent<MeshRenderer>(floor, Textured("HallFloor", Once("Linoleum", Linoleum)));
 
     Color upper = ColorHex(0xFFF3D6), lower = ColorHex(0x4F7CAC), trim = ColorHex(0xFFFFFF);
     Parts walls;
-    walls.push_back(BoxPart({2 * hw + 0.3f, 0.25f, len + 0.3f}, {0, -0.126f, mid}, ColorHex(0x5A6470)));
-    walls.push_back(MB::At(MB::Plane(0.9f, len), {0, 0.003f, mid}, {}, {1, 1, 1}, ColorHex(0xCFCABD)));
+    walls.push_back(BoxPart({2 * hw + 0.3f, 0.25f, len + 0.3f}, {0, -0.15f, mid}, ColorHex(0x5A6470)));
+    walls.push_back(MB::At(MB::Plane(0.7f, len), {0, 0.008f, mid}, {}, {1, 1, 1}, ColorHex(0xC9C3B4)));
     struct Wall {
         Facing f;
         vec3 centre;
@@ -859,7 +869,7 @@ void BuildHallway(Object& hall) {
     Parts lockers;
     const Color lockerColors[] = {ColorHex(0xE53935), ColorHex(0x1E88E5), ColorHex(0xFDD835), ColorHex(0x43A047)};
     Object* signs = Object::Create("Signs", &hall);
-    auto cork = Textured("Cork", Cork());
+    auto cork = Textured("Cork", Once("Cork", Cork));
     int bank = 0, room = 1;
     for (float side : {-1.0f, 1.0f}) {
         float x = side * hw;
@@ -885,7 +895,8 @@ void BuildHallway(Object& hall) {
                 lockers.push_back(FlatPart({0.95f, 2.1f}, dc + in * 0.006f, f, ColorHex(0xA1683A)));
                 lockers.push_back(FlatPart({0.35f, 0.5f}, dc + in * 0.012f + vec3(0, 0.45f, 0), f, ColorHex(0xBBDEFB)));
                 lockers.push_back(BoxPart({0.03f, 0.03f, 0.14f}, dc + in * 0.03f + vec3(0, -0.05f, 0.32f * side), ColorHex(0xCFD8DC)));
-                auto num = Textured("RoomSign", SignTexture(std::to_string(100 + room++), ColorHex(0x37474F), Colors::White));
+                std::string number = std::to_string(100 + room++);
+                auto num = Textured("RoomSign", Once("Sign" + number, [&] { return SignTexture(number, ColorHex(0x37474F), Colors::White); }));
                 Decal(signs, "RoomSign", {0.36f, 0.16f}, dc + vec3(0, 1.3f, 0), f, num, 0.01f);
                 Decal(signs, "NoticeBoard", {1.2f, 0.75f}, vec3(x, 1.75f, dz - 1.35f), f, cork, 0.01f);
             }
@@ -903,7 +914,7 @@ void BuildHallway(Object& hall) {
     Plant(office, {-1.4f, 0, zFar + 0.4f}, 1.2f, ColorHex(0x8D6E63), 21);
     Plant(office, {1.4f, 0, zFar + 0.4f}, 1.2f, ColorHex(0x8D6E63), 22);
     AddMesh(&hall, "Office", office);
-    auto sign = Textured("PrincipalSign", SignTexture("PRINCIPAL", ColorHex(0x0D47A1), ColorHex(0xFFD54F)));
+    auto sign = Textured("PrincipalSign", Once("SignPrincipal", [] { return SignTexture("PRINCIPAL", ColorHex(0x0D47A1), ColorHex(0xFFD54F)); }));
     Decal(signs, "PrincipalSign", {1.4f, 1.4f * 64 / sign->mainTexture()->width()}, pd + vec3(0, 1.45f, 0), Facing::PosZ, sign, 0.02f);
     Anchor("PrincipalDoor", &hall, {0, 0, zFar + 0.05f}, 0);
 
@@ -920,15 +931,15 @@ void BuildHallway(Object& hall) {
         float x = i % 2 ? -1.2f : 1.2f;
         Anchor("Spot" + std::to_string(i), spots, {x, 0, -4.5f * i}, x > 0 ? -90.0f : 90.0f);
     }
-    Anchor("BullySpot", &hall, {0.35f, 0, -27.0f}, -90);
-    Anchor("VictimSpot", &hall, {-0.45f, 0, -27.3f}, 90);
+    Anchor("BullySpot", &hall, {0.5f, 0, -27.0f}, -90);
+    Anchor("VictimSpot", &hall, {-0.75f, 0, -27.3f}, 90);
 
     Object* light = Object::Create("Light", &hall);
-    light->transform.localRotation = Transform::Euler({55, 25, 0});
+    light->transform.localRotation = Transform::Euler({58, 200, 0});
     auto* l = light->AddComponent<Light>();
     l->color = ColorHex(0xFFF6E8);
-    l->intensity = 0.7f;
-    l->ambientColor = ColorHex(0x8A8A8A);
+    l->intensity = 0.55f;
+    l->ambientColor = ColorHex(0xAAAAA6);
 }
 }  // namespace
 

@@ -62,7 +62,7 @@ std::vector<Template> RoomTemplates();
 //   - "CamStart": (0, 1.6, 4) looking down the hall (-z);
 //   - "Spots/Spot0".."Spots/Spot5": student places at z = 0, -4.5, ... -22.5,
 //     alternating x = +1.2 (facing -x) and -1.2 (facing +x), beside the lockers;
-//   - "BullySpot" (0.35, 0, -27) facing -x and "VictimSpot" (-0.45, 0, -27.3) facing +x;
+//   - "BullySpot" (0.5, 0, -27) facing -x and "VictimSpot" (-0.75, 0, -27.3) facing +x;
 //   - "PrincipalDoor": the office door's centre at the floor, (0, 0, -31.95), facing +z;
 //   - "Light": its directional light.
 Template HallwayTemplate();

@@ -7,11 +7,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/GameSounds.h"
 #include "content/LevelBase.h"
 #include "content/LevelCatalog.h"
+#include "content/Painter.h"
+#include "content/Rooms.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Material.h"
@@ -25,17 +27,22 @@
 #include "game/SharpenThePencilLevel.h"
 
 namespace {
-// --- the desk and the shot (level space, y up, the class behind the camera) ---
-constexpr float kDeskTop = 0.78f;
-constexpr glm::vec3 kDeskCentre{0, 0, 5.40f};
-constexpr glm::vec3 kDeskSize{1.5f, 0.05f, 0.8f};
-constexpr glm::vec3 kShotTarget{0, 0.80f, 5.40f};
+// --- the desk and the shot ---
+// The task's desk stands where the classroom's teacher's desk is (and replaces it), seen
+// from the class's side, looking down over it towards the board: the camera glides in from
+// class selection without turning round. Everything below is in the desk's space: origin
+// under the desk's centre, +z away from the camera, towards the board.
+constexpr glm::vec3 kDeskPlace = RoomLayout::kTeacherDesk;
+constexpr float kDeskYaw = 0;
+constexpr float kDeskTop = 0.76f;
+constexpr glm::vec3 kDeskSize{1.6f, 0.05f, 0.75f};
+constexpr glm::vec3 kShotTarget{0, 0.78f, 0};
 constexpr float kShotPitch = 50;       // degrees, looking down at the desk
 constexpr float kShotDistance = 0.8f;  // metres from the target
 
 // The sharpener sits right of centre, its mouth turned left and towards the camera so the
 // pencil's way in reads on screen.
-constexpr glm::vec3 kSharpenerPos{0.13f, kDeskTop, 5.52f};
+constexpr glm::vec3 kSharpenerPos{0.13f, kDeskTop, 0.12f};
 constexpr float kSharpenerYaw = -35;
 constexpr glm::vec3 kBodySize{0.09f, 0.095f, 0.10f};
 constexpr float kFeet = 0.005f;
@@ -69,9 +76,9 @@ struct PencilLook {
 };
 // In sharpening order, nearest the camera first.
 const PencilLook kPencils[] = {
-    {0xFFC107, 10, 100, {0.085f, 0, 5.15f}, -4},
-    {0x43A047, 35, 100, {0.075f, 0, 5.205f}, 3},
-    {0x1E88E5, 0, 50, {0.090f, 0, 5.26f}, -2},
+    {0xFFC107, 10, 100, {0.085f, 0, -0.25f}, -4},
+    {0x43A047, 35, 100, {0.075f, 0, -0.195f}, 3},
+    {0x1E88E5, 0, 50, {0.090f, 0, -0.14f}, -2},
 };
 
 MaterialPtr Mat(Color c) { return Material::Create("", c); }
@@ -84,8 +91,6 @@ Object* Part(Object* parent, const std::string& name, MeshPtr mesh, Color color,
     o->AddComponent<MeshRenderer>(std::move(mesh), Mat(color));
     return o;
 }
-
-glm::vec3 Rotated(float yawDegrees, glm::vec3 v) { return Transform::Euler({0, yawDegrees, 0}) * v; }
 
 // Meshes are modelled along +y (the lathe's axis) and laid along +x, tip first.
 const glm::mat4 kAlongX = glm::rotate(glm::mat4(1), glm::radians(-90.0f), glm::vec3(0, 0, 1));
@@ -135,13 +140,11 @@ MeshPtr NibMesh() {
 
 // --- the desk ---
 
-void BuildDesk(Object& root) {
-    Object* desk = Object::Create("TeachersDesk", &root);
-    desk->transform.localPosition = kDeskCentre;
+void BuildDesk(Object* desk) {
     Color top = ColorHex(0x8D5A3B), side = ColorHex(0x6D4C41);
     Part(desk, "Top", MeshBuilder::RoundedBox(kDeskSize, 0.012f, 2), top, {0, kDeskTop - kDeskSize.y * 0.5f, 0});
     Part(desk, "Front", MeshBuilder::Box({kDeskSize.x - 0.1f, 0.6f, 0.03f}), side,
-         {0, kDeskTop - kDeskSize.y - 0.3f, -kDeskSize.z * 0.5f + 0.06f});
+         {0, kDeskTop - kDeskSize.y - 0.3f, -kDeskSize.z * 0.5f + 0.04f});   // faces the class
     for (int i = 0; i < 2; ++i) {
         float x = (i == 0 ? -1 : 1) * (kDeskSize.x * 0.5f - 0.08f);
         Part(desk, "Side" + std::to_string(i), MeshBuilder::Box({0.04f, kDeskTop - kDeskSize.y, kDeskSize.z - 0.1f}), side,
@@ -166,13 +169,21 @@ void BuildDesk(Object& root) {
 
 // --- the sharpener ---
 
-struct SharpenerParts {
-    Object* root;
-    glm::vec3 mouthLocal;   // centre of the mouth, in the sharpener's space
-};
+// A curl of shaving: a thick open arc with a painted rim, tinted per particle.
+std::shared_ptr<Texture2D> ShavingTexture() {
+    static const std::shared_ptr<Texture2D> tex = [] {
+        auto t = Texture2D::Create(64, 64, Colors::Clear, "Shaving");
+        Painter p(*t, 64);
+        p.Arc({0.5f, 0.5f}, {0.3f, 0.26f}, 30, 320, 0.2f, Colors::White);
+        p.Arc({0.5f, 0.5f}, {0.4f, 0.36f}, 40, 300, 0.05f, ColorHex(0xB0B0B0));
+        t->Apply();
+        return t;
+    }();
+    return tex;
+}
 
-SharpenerParts BuildSharpener(Object& root, SharpenThePencilLevel& level, AudioClipPtr loop) {
-    Object* s = Object::Create("Sharpener", &root);
+Object* BuildSharpener(Object* desk, SharpenThePencilLevel& level, AudioClipPtr loop) {
+    Object* s = Object::Create("Sharpener", desk);
     s->transform.localPosition = kSharpenerPos;
     s->transform.SetLocalEulerAngles({0, kSharpenerYaw, 0});
 
@@ -184,7 +195,7 @@ SharpenerParts BuildSharpener(Object& root, SharpenThePencilLevel& level, AudioC
     buzz->kind = TweenKind::LocalMove;
     buzz->useFrom = true;
     buzz->from = glm::vec4(bodyCentre, 1);
-    buzz->to = glm::vec4(bodyCentre + glm::vec3(0.0015f, 0.001f, 0.0008f), 1);
+    buzz->to = glm::vec4(bodyCentre + glm::vec3(0.003f, 0.002f, 0.0015f), 1);
     buzz->duration = 0.035f;
     buzz->ease = Ease::Linear;
     buzz->loops = -1;
@@ -236,21 +247,22 @@ SharpenerParts BuildSharpener(Object& root, SharpenThePencilLevel& level, AudioC
     auto* fx = fxObj->AddComponent<ParticleSystem>();
     fx->looping = true;
     fx->duration = 1;
-    fx->rateOverTime = 90;
+    fx->rateOverTime = 120;
     fx->shape = ParticleShape::Cone;
     fx->radius = 0.01f;
     fx->angle = 35;
     fx->startSpeed = {0.12f, 0.35f};
-    fx->startLifetime = {0.5f, 0.9f};
-    fx->startSize = {0.010f, 0.020f};
+    fx->startLifetime = {0.7f, 1.2f};
+    fx->startSize = {0.014f, 0.026f};
+    fx->texture = ShavingTexture();
     fx->startRotation = {0, 360};
     fx->angularVelocity = {-400, 400};
-    fx->gravity = 0.12f;
+    fx->gravity = 0.2f;
     fx->drag = 0.6f;
     fx->randomColorBetween = true;
     fx->startColor = kWood;
     fx->startColorMax = ColorHex(0xF9A825);
-    fx->endColor = {1, 1, 1, 0.6f};
+    fx->endColor = {1, 1, 1, 0.7f};
     fx->maxParticles = 200;
     level.sharpnerParticles = Ref<ParticleSystem>(fx);
 
@@ -260,13 +272,22 @@ SharpenerParts BuildSharpener(Object& root, SharpenThePencilLevel& level, AudioC
     audio->volume = 0.7f;
     level.sharpnerLoopAudioSource = Ref<AudioSource>(audio);
 
-    return {s, mouth + bodyCentre};
+    // The two anchors on the sharpener's axis: the ready spot in front of the mouth, and
+    // the pose with the nib just inside it. A pencil's +x (its tip) follows the axis.
+    const glm::vec3 mouthInSharpener = mouth + bodyCentre;
+    Object* ready = Object::Create("PickedPencilPos", s);
+    ready->transform.localPosition = mouthInSharpener - glm::vec3(kTravel, 0, 0);
+    Object* inside = Object::Create("SharpeningPencilPos", s);
+    inside->transform.localPosition = mouthInSharpener + glm::vec3(kInsert, 0, 0);
+    level.pickedPencilPos = Ref<Object>(ready);
+    level.sharpeningPencilPos = Ref<Object>(inside);
+    return s;
 }
 
 // --- the pencils ---
 
-Pencil BuildPencil(Object& root, int index, const PencilLook& look) {
-    Object* p = Object::Create("Pencil" + std::to_string(index), &root);
+Pencil BuildPencil(Object* desk, int index, const PencilLook& look) {
+    Object* p = Object::Create("Pencil" + std::to_string(index), desk);
     p->transform.localPosition = look.rest + glm::vec3(0, kDeskTop + kRadius * 0.866f, 0);
     // Pitch about the pencil's own axis lays a flat of the hexagon on the desk.
     p->transform.SetLocalEulerAngles({30, look.restYaw, 0});
@@ -314,7 +335,7 @@ Text* BoldText(Object* parent, const std::string& name, RectLayout at, const std
 }
 
 Ref<TweenAnimation> Banner(Object* ui, const std::string& name, glm::vec2 centre, glm::vec2 size, const std::string& text,
-                           float fontSize, Color fill, Color ink, bool stays, float delay = 0) {
+                           float fontSize, Color fill, Color ink, bool stays) {
     RectTransform* r = Ui::CreateRect(ui, name, RectLayout::Centered(centre, size));
     Object* o = r->gameObject();
     auto plain = [](Image* i) {
@@ -336,7 +357,6 @@ Ref<TweenAnimation> Banner(Object* ui, const std::string& name, glm::vec2 centre
     open->to = {1, 1, 1, 1};
     open->duration = stays ? 0.55f : 1.5f;
     open->curve = stays ? EaseFunction(PopStay) : EaseFunction(PopHoldAway);
-    open->delay = delay;
     open->autoPlay = false;
     o->SetActive(false);
     return Ref<TweenAnimation>(open);
@@ -367,91 +387,36 @@ Object* HoldHint(Object* ui) {
     return o;
 }
 
-// --- sounds (made once per process) ---
-
-struct PencilSounds {
-    AudioClipPtr loop, perfect, notSharp;
-};
-
-const PencilSounds& Sounds() {
-    static const PencilSounds sounds = [] {
-        PencilSounds s;
-        // Grinding blades: filtered noise rasping with the crank, over a low motor hum.
-        const float len = 1.2f;
-        SoundSynth::Samples grind = SoundSynth::Noise(len, 0.8f, 7);
-        SoundSynth::LowPass(grind, 2600);
-        for (size_t i = 0; i < grind.size(); ++i) {
-            float t = static_cast<float>(i) / SoundSynth::kRate;
-            grind[i] *= 0.55f + 0.45f * std::fabs(std::sin(t * 3.14159f * 10));   // 10 rasps a second
-        }
-        SoundSynth::Samples hum = SoundSynth::Tone(110, len, Wave::Saw, 0.12f);
-        SoundSynth::LowPass(hum, 500);
-        SoundSynth::Mix(grind, hum);
-        SoundSynth::MakeLoopable(grind, 0.1f);
-        SoundSynth::Normalize(grind, 0.5f);
-        s.loop = SoundSynth::ToClip("SharpenerLoop", grind);
-
-        // Perfect: a bright rising chime.
-        SoundSynth::Samples chime;
-        const int notes[] = {15, 19, 22, 27};   // C6 E6 G6 C7
-        for (int i = 0; i < 4; ++i)
-            SoundSynth::Mix(chime,
-                            SoundSynth::Partials(SoundSynth::NoteFrequency(notes[i]), 0.5f,
-                                                 {{1, 0.5f, 6}, {2, 0.2f, 9}, {3, 0.08f, 12}}),
-                            0.07f * i);
-        SoundSynth::Normalize(chime, 0.8f);
-        s.perfect = SoundSynth::ToClip("PencilPerfect", chime);
-
-        // Not sharp: a short falling buzz.
-        SoundSynth::Samples womp = SoundSynth::Sweep(320, 140, 0.38f, Wave::Square, 0.4f);
-        SoundSynth::LowPass(womp, 1400);
-        SoundSynth::Envelope(womp, 0.005f, 0.1f, 0.6f, 0.12f);
-        SoundSynth::Normalize(womp, 0.7f);
-        s.notSharp = SoundSynth::ToClip("PencilNotSharp", womp);
-        return s;
-    }();
-    return sounds;
-}
-
 // --- the template ---
 
 void BuildSharpenThePencilLevel(Object& root) {
     auto* level = root.AddComponent<SharpenThePencilLevel>();
     level->type = LevelType::SharpenThePencil;
     level->pickSpeed = 2.5f;     // 0.4 s in or out: quick enough to answer the finger
-    level->lengthSpeed = 15;     // about a sixth of the wood a second
+    level->lengthSpeed = 15;     // a long hold visibly shortens the pencil
     LevelBaseParts parts = BuildLevelBase(root, *level);
+
+    Object* desk = Object::Create("TeachersDesk", &root);
+    desk->transform.localPosition = kDeskPlace;
+    desk->transform.SetLocalEulerAngles({0, kDeskYaw, 0});
+    level->roomPartsToHide = {"TeacherDesk"};   // the classroom's own desk, replaced by this one
 
     // The shot of the desk. A virtual camera on the anchor lets the rig glide here when the
     // level starts without a fade.
     if (Object* cam = level->camPos.get()) {
         glm::quat look = Transform::Euler({kShotPitch, 0, 0});
-        cam->transform.localPosition = kShotTarget - look * glm::vec3(0, 0, kShotDistance);
-        cam->transform.localRotation = look;
+        cam->transform.SetPosition(desk->transform.TransformPoint(kShotTarget - look * glm::vec3(0, 0, kShotDistance)));
+        cam->transform.SetRotation(desk->transform.Rotation() * look);
         cam->AddComponent<VirtualCamera>()->fieldOfView = 60;
     }
 
-    BuildDesk(root);
-    const PencilSounds& sounds = Sounds();
-    SharpenerParts sharpener = BuildSharpener(root, *level, sounds.loop);
-    level->perfectAudioClip = sounds.perfect;
-    level->notSharpAudioClip = sounds.notSharp;
-
-    // The two anchors, along the sharpener's axis: the ready spot in front of the mouth and
-    // the pose with the nib just inside it.
-    const glm::vec3 mouth = kSharpenerPos + Rotated(kSharpenerYaw, sharpener.mouthLocal);
-    const glm::vec3 axis = Rotated(kSharpenerYaw, {1, 0, 0});
-    Object* ready = Object::Create("PickedPencilPos", &root);
-    ready->transform.localPosition = mouth - axis * kTravel;
-    ready->transform.SetLocalEulerAngles({0, kSharpenerYaw, 0});
-    Object* inside = Object::Create("SharpeningPencilPos", &root);
-    inside->transform.localPosition = mouth + axis * kInsert;
-    inside->transform.SetLocalEulerAngles({0, kSharpenerYaw, 0});
-    level->pickedPencilPos = Ref<Object>(ready);
-    level->sharpeningPencilPos = Ref<Object>(inside);
+    BuildDesk(desk);
+    BuildSharpener(desk, *level, PencilSharpenerLoop());
+    level->perfectAudioClip = PerfectSound();
+    level->notSharpAudioClip = NotSharpSound();
 
     int i = 0;
-    for (const PencilLook& look : kPencils) level->pencils.push_back(BuildPencil(root, i++, look));
+    for (const PencilLook& look : kPencils) level->pencils.push_back(BuildPencil(desk, i++, look));
 
     // Banners: verdicts between the held pencil and the row on the desk, the finale over the
     // sharpener.
@@ -462,8 +427,8 @@ void BuildSharpenThePencilLevel(Object& root) {
                                 kInk, false);
     level->notSharp = Banner(ui, "NotSharpBanner", {0, -200}, {900, 190}, "NOT SHARP!", 140, ColorHex(0xE53935),
                              Colors::White, false);
-    level->readyForClass = Banner(ui, "ReadyForClassBanner", {0, 60}, {1000, 300}, "READY FOR CLASS!", 120,
-                                  ColorHex(0x3949AB), ColorHex(0xFFEB3B), true, 0.35f);
+    level->readyForClass = Banner(ui, "ReadyForClassBanner", {0, 150}, {980, 340}, "READY FOR\nCLASS!", 130,
+                                  ColorHex(0x3949AB), ColorHex(0xFFEB3B), true);
     level->holdHint = Ref<Object>(HoldHint(ui));
 }
 }  // namespace

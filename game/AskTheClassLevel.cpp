@@ -40,6 +40,8 @@ constexpr const char* kAskingCamName = "AskingCam";
 // The close-ups come and go quicker than the rig's default glide, so a pick feels at once.
 constexpr float kCloseUpBlend = 0.7f;
 constexpr float kAskingBlend = 1.2f;
+// Turning round to the teacher at the end: over before the panel dims the view.
+constexpr float kTeacherTurnBlend = 1.0f;
 
 // The teacher's reaction after the bell (from the moment the level finishes).
 constexpr float kTeacherReaction = 0.3f;
@@ -115,7 +117,7 @@ void AskTheClassLevel::StartLevel() {
             CameraBlend quick{CameraBlendStyle::EaseInOut, kCloseUpBlend};
             AddBlend(*brain, "", kAnswerCamName, quick);
             AddBlend(*brain, kAnswerCamName, "", quick);
-            AddBlend(*brain, kAnswerCamName, "TeacherCam", brain->defaultBlend);
+            AddBlend(*brain, kAnswerCamName, "TeacherCam", {CameraBlendStyle::EaseInOut, kTeacherTurnBlend});
             AddBlend(*brain, "", kAskingCamName, {CameraBlendStyle::EaseInOut, kAskingBlend});
         }
 }
@@ -156,7 +158,11 @@ void AskTheClassLevel::FrameAskingCamera() {
     heading = glm::normalize(heading);
     float aspect = Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 0.5625f;
     // The free band of the screen while hands are up: the banner holds the top.
-    const float xLo = 0.04f, xHi = 0.96f, yLo = 0.08f, yHi = 0.58f;
+    const float xLo = 0.04f, xHi = 0.96f, yLo = 0.07f;
+    float yHi = 0.58f;
+    if (Object* end = questionBannerEndPos.get())
+        if (auto* rt = end->GetComponent<RectTransform>(); rt && Screen::height > 0)
+            yHi = std::clamp(rt->ScreenBounds().y / static_cast<float>(Screen::height) - 0.015f, 0.3f, 0.9f);
 
     struct Extent {
         float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
@@ -301,17 +307,22 @@ void AskTheClassLevel::RouteTap() {
 AskTheClassStudent* AskTheClassLevel::StudentAt(glm::vec2 screen) const {
     Camera* cam = MainCamera();
     if (!cam) return nullptr;
-    // Preferring a raised hand means a desk or a seated classmate in front never swallows
-    // the tap meant for the student behind.
+    // Of the students under the finger, a raised hand wins, and of those the one whose
+    // head and hand are nearest the finger: hit boxes overlap from the front of the room,
+    // and a desk or a seated classmate in front must not swallow the tap.
     AskTheClassStudent* nearest = nullptr;
     AskTheClassStudent* raised = nullptr;
+    float best = 0;
     for (const RaycastHit& hit : Physics::RaycastAll(cam->ScreenPointToRay(screen))) {
         Object* o = hit.gameObject();
         AskTheClassStudent* st = o ? o->GetComponentInParent<AskTheClassStudent>() : nullptr;
         if (!st || std::find(students.begin(), students.end(), Ref<AskTheClassStudent>(st)) == students.end())
             continue;
         if (!nearest) nearest = st;
-        if (!raised && st->HandRaised) raised = st;
+        if (!st->HandRaised) continue;
+        glm::vec3 head = cam->WorldToScreenPoint(st->TapPoint());
+        float d = glm::length(glm::vec2(head) - screen);
+        if (!raised || d < best) raised = st, best = d;
     }
     return raised ? raised : nearest;
 }
@@ -642,9 +653,9 @@ AskTheClassView AskTheClassLevel::View() const {
             for (size_t i = 0; i < students.size(); ++i) {
                 AskTheClassStudent* st = students[i].get();
                 if (!st || !st->HandRaised) continue;
-                // The middle of the hit box, or higher up it when a raised hand in front
-                // covers the middle: a point that a tap really routes to this student.
-                for (float up : {0.0f, 0.3f, 0.55f, -0.3f}) {
+                // The head and raised hand, or a little off them if another student
+                // wins there: a point that a tap really routes to this student.
+                for (float up : {0.0f, 0.15f, -0.2f, 0.3f}) {
                     glm::vec3 p = cam->WorldToScreenPoint(st->TapPoint() + glm::vec3(0, up, 0));
                     if (p.z <= 0 || StudentAt({p.x, p.y}) != st) continue;
                     v.raisedHands.push_back({static_cast<int>(i), {p.x, p.y}});

@@ -99,7 +99,8 @@ void AskTheClassStudent::OnPointerDown() {
 }
 
 glm::vec3 AskTheClassStudent::TapPoint() const {
+    // Three quarters up the hit box: the head and the raised hand of a seated student.
     if (auto* box = gameObject()->GetComponent<BoxCollider>())
-        return gameObject()->transform.TransformPoint(box->center);
-    return gameObject()->transform.TransformPoint({0, 1, 0});
+        return gameObject()->transform.TransformPoint(box->center + glm::vec3(0, box->size.y * 0.25f, 0));
+    return gameObject()->transform.TransformPoint({0, 1.1f, 0});
 }

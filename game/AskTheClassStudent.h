@@ -43,7 +43,7 @@ public:
     // Raises the hand after `seconds` of unscaled time; a later Sit cancels it.
     void RaiseHandsAfter(float seconds);
 
-    // Where a tap picks this student: the middle of its hit box, world space.
+    // Where a tap picks this student: its head and raised hand, world space.
     glm::vec3 TapPoint() const;
 
     static constexpr float kBubbleSeconds = 0.5f;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "adlayer/FBAnalytics.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/TweenAnimation.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
+#include "game/Settings.h"
 #include "game/SoundManager.h"
 
 namespace {
@@ -103,8 +103,9 @@ void NewGamePanel::StartScrollAnim() {
 
     Tween seq = Tweens::Sequence().SetOwner(TweenLink(this));
     seq.AppendCallback([self] {
+        // A loop of our own, so it follows the sound switch like the tasks' loops do.
         if (NewGamePanel* p = self.get())
-            if (AudioSource* a = p->scrollAudio.get()) a->Play();
+            if (AudioSource* a = p->scrollAudio.get(); a && Settings::isSfx()) a->Play();
     });
     seq.Append(Tween::Float(startScroll, endScroll, scrollAnimDuration, [strip](float v) {
                    if (ScrollRect* s = strip.get()) s->SetHorizontalNormalizedPosition(v);

@@ -57,6 +57,9 @@ void SharpenThePencilLevel::StartLevel() {
     Level::StartLevel();
     levelState = State::Idle;
     started_ = true;
+    if (Object* room = roomPos.get())
+        for (const std::string& name : roomPartsToHide)
+            if (Object* part = room->FindDeep(name)) part->SetActive(false);
 
     // The template promises at least one pencil with both meshes; say what is missing rather
     // than fail later, and never leave the player stuck on an empty desk.

@@ -45,6 +45,9 @@ public:
 
     // Optional: a "hold to sharpen" prompt, shown while the current pencil waits for a press.
     Ref<Object> holdHint;
+    // Parts of the loaded classroom (by name, anywhere under roomPos) that this level's own
+    // set replaces, e.g. the room's teacher's desk; hidden when the level starts.
+    std::vector<std::string> roomPartsToHide;
 
     static constexpr float kFinishDelay = 1.0f;        // unscaled seconds from the last put-back to the bell
     static constexpr float kBellFillDuration = 0.5f;   // seconds of each bell-bar fill

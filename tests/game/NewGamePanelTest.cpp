@@ -30,6 +30,7 @@
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/NewGamePanel.h"
+#include "game/Settings.h"
 #include "game/SoundManager.h"
 #include "game/Transition.h"
 
@@ -326,6 +327,16 @@ TEST_F(NewGamePanelTest, APanelBuiltAfterARestartSeesThePaidUnlock) {
     again->UnlockNewLevel();
     EXPECT_EQ(again->unlockedDataIndex, 2);
     EXPECT_EQ(GameData::Cash(), 20);
+}
+
+TEST_F(NewGamePanelTest, TheStripTicksOnlyWithSoundEffectsOn) {
+    Settings::SetIsSfx(false);
+    GameData::SetCash(100);
+    panel->UnlockNewLevel();
+    PressNewGame();
+    engine.RunFor(1.0);
+    EXPECT_FALSE(panel->scrollAudio->isPlaying());
+    EXPECT_EQ(backend->Count(panel->scrollAudio->clip->name()), 0);
 }
 
 TEST_F(NewGamePanelTest, LeavingMidStripDoesNotReopenThePanel) {

@@ -143,6 +143,9 @@ protected:
 
 TEST_F(SharpenThePencilTest, NothingMovesUntilTheFirstPressThenOneHoldCarriesThePencilIntoTheSharpener) {
     StartSharpen();
+    Object* roomDesk = L()->roomPos->FindDeep("TeacherDesk");
+    ASSERT_TRUE(roomDesk) << "the classroom has a teacher's desk";
+    EXPECT_FALSE(roomDesk->activeSelf()) << "the task's own desk stands in its place";
     Wait(1);
     EXPECT_EQ(L()->levelState, State::Idle);
     EXPECT_LT(Distance(P(0).t->transform.Position(), P(0).startPos), 1e-5f);
@@ -191,9 +194,9 @@ TEST_F(SharpenThePencilTest, AVerdictFollowsTheNibWeightExactly) {
         bool putBack;
     };
     const Case cases[] = {
-        {0, "PerfectBanner", "PencilPerfect", true},
-        {50, "NearlyThereBanner", "PencilNotSharp", false},
-        {100, "NotSharpBanner", "PencilNotSharp", false},
+        {0, "PerfectBanner", "Perfect", true},
+        {50, "NearlyThereBanner", "NotSharp", false},
+        {100, "NotSharpBanner", "NotSharp", false},
         {30, nullptr, nullptr, false},
     };
     for (const Case& c : cases) {
@@ -215,7 +218,7 @@ TEST_F(SharpenThePencilTest, AVerdictFollowsTheNibWeightExactly) {
 
         for (auto b : {L()->perfect, L()->nearlyThere, L()->notSharp})
             EXPECT_EQ(Opened(b), c.banner && b->gameObject()->name == c.banner) << b->gameObject()->name;
-        EXPECT_EQ(audio->Played("PencilPerfect") + audio->Played("PencilNotSharp"), c.clip ? 1 : 0);
+        EXPECT_EQ(audio->Played(L()->perfectAudioClip->name()) + audio->Played(L()->notSharpAudioClip->name()), c.clip ? 1 : 0);
         if (c.clip) {
             EXPECT_EQ(audio->Played(c.clip), 1);
         }
@@ -226,6 +229,8 @@ TEST_F(SharpenThePencilTest, AVerdictFollowsTheNibWeightExactly) {
             EXPECT_EQ(L()->levelState, State::PencilPicking) << "the next pencil rises without a press";
             Wait(0.5);
             EXPECT_LT(Distance(P(0).t->transform.Position(), P(0).startPos), 1e-4f) << "put back in its place";
+            EXPECT_EQ(L()->levelState, State::PencilPicked);
+            EXPECT_TRUE(L()->holdHint->activeSelf()) << "the next pencil waits for a press";
         } else {
             EXPECT_EQ(L()->levelState, State::PencilRemoved) << "waits for another press";
             EXPECT_TRUE(L()->holdHint->activeSelf());
@@ -317,8 +322,8 @@ TEST_F(SharpenThePencilTest, TheBotSharpensEveryPencilPerfectlyAndTheLevelMovesO
             if (placed > 0 && h.state == State::PencilPicking && down) pickedWithoutPress = false;
         });
         EXPECT_TRUE(pickedWithoutPress) << "later pencils rise by themselves";
-        EXPECT_EQ(audio->Played("PencilPerfect"), n) << "the bot lets go on a sharp draw";
-        EXPECT_EQ(audio->Played("PencilNotSharp"), 0);
+        EXPECT_EQ(audio->Played(L()->perfectAudioClip->name()), n) << "the bot lets go on a sharp draw";
+        EXPECT_EQ(audio->Played(L()->notSharpAudioClip->name()), 0);
         EXPECT_TRUE(Opened(L()->readyForClass));
         EXPECT_EQ(fake->Count("show", AdFormat::Interstitial), c.shows);
         if (c.shows) {
@@ -351,7 +356,7 @@ TEST_F(SharpenThePencilTest, TheLoopStartsOnlyWithSoundEffectsOnAndNeverOutlives
         HoldIntoSharpener();
         Step();
         EXPECT_EQ(L()->sharpnerLoopAudioSource->isPlaying(), sfx);
-        EXPECT_EQ(audio->Sounding("SharpenerLoop"), sfx);
+        EXPECT_EQ(audio->Sounding("PencilSharpenerLoop"), sfx);
 
         // The level goes while the sharpener grinds (the A key skips a level).
         Input::InjectKey(Key::A, true);
@@ -360,7 +365,7 @@ TEST_F(SharpenThePencilTest, TheLoopStartsOnlyWithSoundEffectsOnAndNeverOutlives
         Wait(0.7);
         EXPECT_EQ(GameManager::LevelNum(), 1);
         EXPECT_FALSE(L());
-        EXPECT_FALSE(audio->Sounding("SharpenerLoop"));
+        EXPECT_FALSE(audio->Sounding("PencilSharpenerLoop"));
     }
 }
 

@@ -57,7 +57,9 @@ TEST_F(StudentCastingSceneTest, CastLooksStandAtTheirAnchorsWithTheTaskControlle
         ASSERT_TRUE(models[i]);
         EXPECT_EQ(models[i]->gameObject()->parent(), anchors[i]);
         EXPECT_NEAR(glm::distance(models[i]->transform().Position(), anchors[i]->transform.Position()), 0, 1e-4f);
-        if (Animator* a = models[i]->animator.get()) EXPECT_EQ(a->runtimeAnimatorController(), controller);
+        if (Animator* a = models[i]->animator.get()) {
+            EXPECT_EQ(a->runtimeAnimatorController(), controller);
+        }
     }
 }
 

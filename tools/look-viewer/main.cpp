@@ -1,19 +1,23 @@
 // Renders the game's authored art (student looks, teachers, faces, poses, rooms, the
 // hallway) into PNG screenshots, for looking at what the players will see.
 //   look-viewer OUTDIR [--size WxH] [--shot NAME]... [--cam X Y Z PITCH YAW] [--fov F] [--list]
+//   look-viewer OUTDIR --wav        writes every game sound as a WAV file instead
 // With no --shot every shot is taken. Run under a virtual display with
 //   xvfb-run -a -s "-screen 0 1080x1920x24" build/tools/look-viewer/look-viewer /tmp/looks
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "content/CharacterAnimations.h"
+#include "content/GameSounds.h"
 #include "content/Characters.h"
 #include "content/Rooms.h"
 #include "engine/Engine.h"
@@ -409,6 +413,22 @@ std::vector<Shot> Shots() {
     return shots;
 }
 
+// 16-bit mono PCM.
+bool WriteWav(const std::string& path, const AudioClip& clip) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    uint32_t bytes = static_cast<uint32_t>(clip.samples().size() * 2);
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(clip.frequency()), u32(clip.frequency() * 2), u16(2), u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (float v : clip.samples()) u16(static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767)));
+    return static_cast<bool>(f);
+}
+
 void PlaceCamera(const View& v, std::optional<std::vector<float>> override, std::optional<float> fov) {
     Object* camObj = Object::Create("Main Camera");
     camObj->tag = "MainCamera";
@@ -441,6 +461,15 @@ int main(int argc, char** argv) {
     std::optional<float> fov;
     auto shots = Shots();
     for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--wav")) {
+            std::filesystem::create_directories(outDir);
+            for (const auto& [name, clip] : AllGameSounds()) {
+                std::string path = outDir + "/" + name + ".wav";
+                if (!WriteWav(path, *clip)) return 1;
+                std::printf("%s  %.2f s\n", path.c_str(), clip->length());
+            }
+            return 0;
+        }
         if (!std::strcmp(argv[i], "--list")) {
             for (auto& s : shots) std::printf("%-18s %s\n", s.name.c_str(), s.about.c_str());
             return 0;
