@@ -164,6 +164,7 @@ int App::Main(int argc, char** argv) {
     }
 
     auto last = std::chrono::steady_clock::now();
+    const auto runStart = last;
     while (true) {
         if (window && !window->PumpEvents()) break;
         if (scripted && !script.BeforeFrame()) break;
@@ -180,6 +181,12 @@ int App::Main(int argc, char** argv) {
     }
 
     int status = 0;
+    if (bot) {
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+        std::printf("autoplay: %d completed day(s) stored, cash %d, %.1f s of game time in %.2f s (%.0fx real time), %d taps\n",
+                    Prefs::GetInt("PreviewDayNum", 0), Prefs::GetInt("Cash", 0), Time::unscaledTime, wall,
+                    wall > 0 ? Time::unscaledTime / wall : 0.0, bot->taps());
+    }
     if (script.failed()) {
         std::fprintf(stderr, "class-act: %s\n", script.error().c_str());
         status = 1;
