@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/PracticeLevelTemplate.h"
+#include "content/SharpenThePencilLevelTemplate.h"
 
 namespace {
 std::map<std::string, LevelTemplate, std::less<>>& Levels() {
@@ -22,6 +23,7 @@ void LevelCatalog::RegisterBuiltInLevels() {
     if (done) return;
     done = true;
     RegisterPracticeLevels();
+    RegisterSharpenThePencilLevel();
 }
 
 void LevelCatalog::Register(const std::string& name, LevelTemplate level) { Levels()[name] = std::move(level); }
