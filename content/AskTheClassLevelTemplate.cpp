@@ -1,6 +1,8 @@
 #include "content/AskTheClassLevelTemplate.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,7 +36,6 @@
 #include "game/AskTheClassStudent.h"
 #include "game/DayBar.h"
 
-
 using json = nlohmann::json;
 
 namespace {
@@ -49,7 +50,7 @@ constexpr int kFirstRoomSeat = 3;
 constexpr glm::vec3 kAskingCamPos{0, 2.7f, 4.75f};
 // The close-up: in front of the standing student, above the head, looking back, so the
 // head sits under the speech bubble and the mark buttons cover only the legs.
-constexpr glm::vec3 kCloseUpPos{0, 1.7f, 2.3f};
+constexpr glm::vec3 kCloseUpPos{0, 1.71f, 2.8f};
 constexpr float kCloseUpFov = 50;
 constexpr float kAskingFov = 55;
 // Hit box around a seated or standing student, generous for a finger.
@@ -70,19 +71,28 @@ constexpr float kBannerTop = 620;         // from the top, when there is no day 
 constexpr float kBelowDayBar = 16;        // gap under the day bar
 constexpr float kQuestionFont = 76;
 constexpr float kBubbleGap = 12;          // under the banner
-constexpr glm::vec2 kBubbleSize{960, 300};
+constexpr glm::vec2 kBubbleSize{960, 260};
 constexpr float kAnswerFont = 84;
 constexpr glm::vec2 kAskCentre{0, -640};
 constexpr glm::vec2 kAskSize{780, 220};
+// Everything the player taps stays above the bottom edge's banner ad (about 100 units).
+constexpr float kBottomClear = 130;
 constexpr glm::vec2 kMarkSize{420, 260};
-constexpr float kMarkY = -700;
+constexpr float kMarkY = -960 + kBottomClear + kMarkSize.y * 0.5f;
 constexpr float kMarkX = 250;
 
 // --- pictures -----------------------------------------------------------------------
 
+// A rounded card, made once per look and shared by every level built after.
 std::shared_ptr<Texture2D> RoundedTile(int w, int h, float radius, Color fill, Color edge = Colors::Clear,
                                        float edgeWidth = 0) {
-    auto tex = Texture2D::Create(w, h, Colors::Clear, "RoundedTile");
+    static std::map<std::string, std::shared_ptr<Texture2D>> made;
+    char key[160];
+    std::snprintf(key, sizeof key, "%d %d %g %g %g %g %g %g %g %g %g %g", w, h, radius, fill.r, fill.g, fill.b, fill.a,
+                  edge.r, edge.g, edge.b, edge.a, edgeWidth);
+    std::shared_ptr<Texture2D>& tex = made[key];
+    if (tex) return tex;
+    tex = Texture2D::Create(w, h, Colors::Clear, "RoundedTile");
     Painter p(*tex, 1);
     if (edgeWidth > 0) {
         p.RoundRect({0, 0}, {float(w), float(h)}, radius, edge);
@@ -209,11 +219,17 @@ Button* MarkButton(Object* parent, const std::string& name, const RectLayout& at
     Button* b = Ui::CreateButton(parent, name, at, Colors::White);
     auto* img = b->gameObject()->GetComponent<Image>();
     img->sprite = Sprite(RoundedTile(210, 130, 34, c, ColorHex(0xFFFFFF), 5));
-    float icon = std::min(150.0f, at.sizeDelta.y - 100);   // above the word
-    Picture(b->gameObject(), "Icon", RectLayout::At({0.5f, 1}, {0, -12}, {icon, icon}, {0.5f, 1}),
-            right ? TickTexture() : CrossTexture());
-    Label(b->gameObject(), "Label", RectLayout::At({0.5f, 0}, {0, 12}, {380, 76}, {0.5f, 0}), right ? "RIGHT" : "WRONG",
-          60, Colors::White);
+    auto tex = right ? TickTexture() : CrossTexture();
+    const char* word = right ? "RIGHT" : "WRONG";
+    if (at.sizeDelta.y >= 220) {   // the mark above the word
+        float icon = std::min(150.0f, at.sizeDelta.y - 100);
+        Picture(b->gameObject(), "Icon", RectLayout::At({0.5f, 1}, {0, -12}, {icon, icon}, {0.5f, 1}), tex);
+        Label(b->gameObject(), "Label", RectLayout::At({0.5f, 0}, {0, 12}, {380, 76}, {0.5f, 0}), word, 60, Colors::White);
+    } else {   // side by side on a low button
+        float icon = at.sizeDelta.y - 50;
+        Picture(b->gameObject(), "Icon", RectLayout::At({0, 0.5f}, {14, 0}, {icon, icon}, {0, 0.5f}), tex);
+        Label(b->gameObject(), "Label", RectLayout::Stretch(icon + 14, 10, 14, 10), word, 56, Colors::White);
+    }
     return b;
 }
 
@@ -301,16 +317,18 @@ const HintText kHints[] = {
 
 void BuildHintPanel(Object* ui, int index, AskTheClassLevel& level) {
     const HintText& h = kHints[index];
-    // Low on the screen, so the student saying the answer stays in view above it.
-    Image* card = Ui::CreateImage(ui, "Hint" + std::to_string(index), RectLayout::At({0.5f, 0}, {0, 24}, {1020, 500}, {0.5f, 0}),
-                                  Colors::White, Sprite(RoundedTile(255, 125, 22, ColorHex(0xFFF8E7), kBannerBlue, 4)));
+    // Low on the screen, so the student saying the answer stays in view above it, and clear
+    // of the banner ad along the bottom edge.
+    Image* card = Ui::CreateImage(ui, "Hint" + std::to_string(index),
+                                  RectLayout::At({0.5f, 0}, {0, kBottomClear - 10}, {1020, 380}, {0.5f, 0}), Colors::White,
+                                  Sprite(RoundedTile(255, 95, 22, ColorHex(0xFFF8E7), kBannerBlue, 4)));
     Object* c = card->gameObject();
     auto* panel = c->AddComponent<AskTheClassHintPanel>();
-    Label(c, "Title", RectLayout::At({0.5f, 1}, {0, -22}, {940, 70}, {0.5f, 1}), h.title, 58, kBannerBlue);
-    Text* line = Label(c, "HintText", RectLayout::At({0.5f, 1}, {0, -96}, {940, 130}, {0.5f, 1}), "", 50, kInk, false);
-    line->minFontSize = 42;
-    Button* right = MarkButton(c, "RightButton", RectLayout::At({0.5f, 0}, {-235, 28}, {400, 220}, {0.5f, 0}), true);
-    Button* wrong = MarkButton(c, "WrongButton", RectLayout::At({0.5f, 0}, {235, 28}, {400, 220}, {0.5f, 0}), false);
+    Label(c, "Title", RectLayout::At({0.5f, 1}, {0, -14}, {940, 56}, {0.5f, 1}), h.title, 50, kBannerBlue);
+    Text* line = Label(c, "HintText", RectLayout::At({0.5f, 1}, {0, -70}, {960, 100}, {0.5f, 1}), "", 44, kInk, false);
+    line->minFontSize = 38;
+    Button* right = MarkButton(c, "RightButton", RectLayout::At({0.5f, 0}, {-230, 18}, {380, 170}, {0.5f, 0}), true);
+    Button* wrong = MarkButton(c, "WrongButton", RectLayout::At({0.5f, 0}, {230, 18}, {380, 170}, {0.5f, 0}), false);
     panel->level = Ref<AskTheClassLevel>(&level);
     panel->hintText = Ref<Text>(line);
     panel->rightButton = Ref<Button>(right);
@@ -339,13 +357,9 @@ void BuildAskTheClassLevel(Object& root) {
 
     // The 3D parts.
     Object* students = Object::Create("Students", &root);
-    Object* border = nullptr;
-    {
-        Image* b = Picture(ui, "ScreenBorder", RectLayout::Stretch(), BorderTexture(),
-                           Color(level->rightColor.r, level->rightColor.g, level->rightColor.b, 0));
-        border = b->gameObject();
-        level->fadeScreenBorder = Ref<Image>(b);
-    }
+    // Under everything else of the task: a see-through frame, tinted after each mark.
+    level->fadeScreenBorder = Ref<Image>(Picture(ui, "ScreenBorder", RectLayout::Stretch(), BorderTexture(),
+                                                 Color(level->rightColor.r, level->rightColor.g, level->rightColor.b, 0)));
     // The banner settles just under the day bar, and the bubbles hang under the banner.
     float bannerTop = kBannerTop;
     if (DayBar* bar = level->dayBar.get())
@@ -359,7 +373,6 @@ void BuildAskTheClassLevel(Object& root) {
 
     Object* bubbles = Ui::CreateRect(ui, "Bubbles", RectLayout::Stretch())->gameObject();
     for (int i = 0; i < kAskTheClassSeats; ++i) BuildSeat(*students, i, *level, bubbles, bubbleAt);
-    (void)border;
 
     Object* askingCam = Object::Create("AskingCam", &root);
     askingCam->transform.localPosition = kAskingCamPos;

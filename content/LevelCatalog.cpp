@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/AskTheClassLevelTemplate.h"
 #include "content/PracticeLevelTemplate.h"
 #include "content/SharpenThePencilLevelTemplate.h"
 
@@ -24,6 +25,7 @@ void LevelCatalog::RegisterBuiltInLevels() {
     done = true;
     RegisterPracticeLevels();
     RegisterSharpenThePencilLevel();
+    RegisterAskTheClassLevel();
 }
 
 void LevelCatalog::Register(const std::string& name, LevelTemplate level) { Levels()[name] = std::move(level); }

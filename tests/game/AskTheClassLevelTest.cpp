@@ -6,6 +6,8 @@
 #include <set>
 
 #include "content/AskTheClassLevelTemplate.h"
+#include "content/Characters.h"
+#include "content/Rooms.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/audio/AudioSource.h"
@@ -48,7 +50,12 @@ protected:
         Day d;
         d.subjectDatas.push_back({"Maths", 0, minPay, maxPay, false});
         d.levelsData.push_back({tutorial, *tmpl, values});
-        StartGameAsTeacher({d}, teacher);
+        // The real classrooms and student looks: their seats and colliders are what a tap meets.
+        GameData::SetCharacterType(teacher);
+        StartGame({d}, false);
+        gm().roomPrefabs = RoomTemplates();
+        gm().studentModelPrefabs = StudentPool();
+        Step();
         ASSERT_TRUE(ask());
     }
 
@@ -161,7 +168,6 @@ TEST_F(AskTheClassTest, CorrectAnswersAreCountedAndPaidFromTheClassRange) {
         EXPECT_EQ(l->shower->activeSelf(), c.shower);
         EXPECT_FALSE(l->questionBanner->activeSelf());
         EXPECT_FALSE(l->schoolBellBar->activeSelf());
-        engine->LoadSceneNow(1);   // a fresh scene for the next plan
     }
 }
 
@@ -180,7 +186,6 @@ TEST_F(AskTheClassTest, TheTeacherCheersOnlyWhenSomethingWasRight) {
         EXPECT_EQ(t->GetExpression(), anyRight ? Expression::Shocked : Expression::Sad);
         Wait(0.7);
         EXPECT_EQ(t->GetExpression(), anyRight ? Expression::Happy : Expression::Sad);
-        engine->LoadSceneNow(1);
     }
 }
 
@@ -250,7 +255,6 @@ TEST_F(AskTheClassTest, EachMarkScoresTintsAndMovesOnAsTheTableSays) {
             EXPECT_TRUE(l->questionBanner->activeSelf());
             EXPECT_EQ(TextOf(l->questionBannerText), ThreeQuestions()[1].questionStatement);
         }
-        engine->LoadSceneNow(1);
     }
 }
 
@@ -452,7 +456,6 @@ TEST_F(AskTheClassTest, HintsShowOnlyWhileTheSlotIsATutorialAndTheTutorialIsUnfi
         EXPECT_EQ(View().tutorialHint, c.hints);
         EXPECT_EQ(ask()->tutorialUi[0]->activeSelf(), c.hints);
         EXPECT_EQ(ask()->RightButton->gameObject()->activeSelf(), !c.hints);
-        engine->LoadSceneNow(1);
     }
 }
 
