@@ -1,35 +1,24 @@
+#include "MenuTestKit.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <vector>
 
-#include "adlayer/KeltoAnalysisManager.h"
 #include "content/CharacterSelectionScreen.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/camera/Camera.h"
-#include "engine/camera/CameraBrain.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Ui.h"
-#include "flags/FbRemoteValues.h"
 #include "game/CharacterSelection.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
-#include "game/Level.h"
-#include "game/SoundManager.h"
 #include "game/Teacher.h"
 #include "game/Transition.h"
 
@@ -37,77 +26,30 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// Names the clips the engine starts, in order.
-class RecordingBackend : public AudioBackend {
-public:
-    VoiceId PlayVoice(const std::shared_ptr<const AudioClip>& clip, float, bool, float) override {
-        played.push_back(clip->name());
-        return played.size();
-    }
-    void StopVoice(VoiceId) override {}
-    void SetVoicePaused(VoiceId, bool) override {}
-    void SetVoiceVolume(VoiceId, float) override {}
-    int Count(const std::string& name) const { return static_cast<int>(std::count(played.begin(), played.end(), name)); }
-    std::vector<std::string> played;
-};
-
-int CountLog(const std::string& line) {
-    int n = 0;
-    for (const std::string& l : Log::Lines()) n += l.find(line) != std::string::npos;
-    return n;
-}
-
 // A fresh install in a game scene of its own: the driver with one day of one level, the
 // main camera with the rig, the fade, the sound player, an analytics manager that only
 // logs the events, and the teacher-choice screen under a test root.
 class CharacterSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::OpenInMemory();
-        FbRemoteValues::ResetDefaults();
-        FbRemoteValues::interAdDelay = 0;
-        Log::SetEcho(false);
-        Log::ClearLines();
-        backend = std::make_shared<RecordingBackend>();
-        AudioBackend::Install(backend);
+        backend = StartFreshInstall();
+        transition = MakeFade();
+        MakeSoundPlayerWithSilentClick();
+        MakeLoggingAnalytics();
 
-        Object* fade = Object::Create("Transition");
-        transition = fade->AddComponent<Transition>();
-        Canvas* canvas = Ui::CreateCanvas("FadeCanvas", 1000, fade);
-        transition->canvas = Ref<Canvas>(canvas);
-        transition->blackImg = Ref<Image>(Ui::CreateImage(canvas->gameObject(), "Black", RectLayout::Stretch(), Colors::Clear));
-        canvas->SetEnabled(false);
-
-        Object* sound = Object::Create("SoundManager");
-        auto* sm = sound->AddComponent<SoundManager>();
-        sm->sfxAudioSource = Ref<AudioSource>(sound->AddComponent<AudioSource>());
-        sm->buttonclick = SoundSynth::ToClip("Click", SoundSynth::Silence(0.05f));
-
-        Object* analytics = Object::Create("Analytics");
-        analytics->SetActive(false);   // never starts its services; it only logs the events
-        KeltoAnalysisManager::Instance = Ref<KeltoAnalysisManager>(analytics->AddComponent<KeltoAnalysisManager>());
-
-        Object* driver = Object::Create("GameManager");
-        gm = driver->AddComponent<GameManager>();
+        gm = MakeDriver();
         Day day;
         day.subjectDatas.push_back({"Maths", 0, 10, 20, false});
-        day.levelsData.push_back({false, {LevelType::AskTheClass, {"TestLevel", [](Object& r) { r.AddComponent<Level>(); }}}, nullptr});
+        day.levelsData.push_back(Slot(LevelType::AskTheClass));
         gm->days = {day};
-        Object* camObj = Object::Create("Main Camera");
-        auto* cam = camObj->AddComponent<Camera>();
-        cam->isMain = true;
-        camObj->AddComponent<CameraBrain>();
-        gm->mainCam = Ref<Camera>(cam);
+        gm->mainCam = Ref<Camera>(MakeMainCamera());
 
         Object* testRoot = Object::Create("TestRoot");
         cs = BuildCharacterSelectionScreen(*testRoot);
         gm->characterSelection = Ref<Object>(cs->gameObject());
         engine.Run(3);   // the driver shows the screen; the screen starts; the rig cuts to its camera
     }
-    void TearDown() override {
-        AudioBackend::Install(nullptr);
-        Prefs::Close();
-    }
+    void TearDown() override { EndFreshInstall(); }
 
     Teacher* male() { return cs->maleTeach.get(); }
     Teacher* female() { return cs->femaleTeach.get(); }

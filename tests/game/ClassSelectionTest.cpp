@@ -1,6 +1,7 @@
+#include "MenuTestKit.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -10,45 +11,21 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
-#include "engine/Prefs.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/camera/Camera.h"
-#include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Ui.h"
 #include "flags/FbRemoteValues.h"
 #include "game/ClassSelection.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
-#include "game/SoundManager.h"
 #include "game/Transition.h"
 
 namespace {
-
-class RecordingBackend : public AudioBackend {
-public:
-    VoiceId PlayVoice(const std::shared_ptr<const AudioClip>& clip, float, bool, float) override {
-        played.push_back(clip->name());
-        return played.size();
-    }
-    void StopVoice(VoiceId) override {}
-    void SetVoicePaused(VoiceId, bool) override {}
-    void SetVoiceVolume(VoiceId, float) override {}
-    int Count(const std::string& name) const { return static_cast<int>(std::count(played.begin(), played.end(), name)); }
-    std::vector<std::string> played;
-};
-
-LevelData Slot(LevelType type) {
-    return {false, {type, {"TestLevel", [type](Object& r) { r.AddComponent<Level>()->type = type; }}}, nullptr};
-}
 
 Template Room(int i) {
     return {"Room" + std::to_string(i), [i](Object& r) { Object::Create("RoomMarker" + std::to_string(i), &r); }};
@@ -59,29 +36,12 @@ Template Room(int i) {
 class ClassSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::OpenInMemory();
-        FbRemoteValues::ResetDefaults();
-        FbRemoteValues::interAdDelay = 0;
-        Log::SetEcho(false);
-        Log::ClearLines();
-        backend = std::make_shared<RecordingBackend>();
-        AudioBackend::Install(backend);
+        backend = StartFreshInstall();
         GameData::SetCharacterType(CharacterType::Male);
+        transition = MakeFade();
+        MakeSoundPlayerWithSilentClick();
 
-        Object* fade = Object::Create("Transition");
-        transition = fade->AddComponent<Transition>();
-        Canvas* canvas = Ui::CreateCanvas("FadeCanvas", 1000, fade);
-        transition->canvas = Ref<Canvas>(canvas);
-        transition->blackImg = Ref<Image>(Ui::CreateImage(canvas->gameObject(), "Black", RectLayout::Stretch(), Colors::Clear));
-        canvas->SetEnabled(false);
-
-        Object* sound = Object::Create("SoundManager");
-        auto* sm = sound->AddComponent<SoundManager>();
-        sm->sfxAudioSource = Ref<AudioSource>(sound->AddComponent<AudioSource>());
-        sm->buttonclick = SoundSynth::ToClip("Click", SoundSynth::Silence(0.05f));
-
-        Object* driver = Object::Create("GameManager");
-        gm = driver->AddComponent<GameManager>();
+        gm = MakeDriver();
         Day three;   // the best offer, a plain one and one taken through an ad
         three.subjectDatas = {{"Maths", 1, 10, 20, false}, {"Art", 0, 30, 45, false}, {"Music", 2, 5, 60, true}};
         three.levelsData = {Slot(LevelType::AskTheClass), Slot(LevelType::MarkTheBox)};
@@ -90,20 +50,13 @@ protected:
         single.levelsData = {Slot(LevelType::SharpenThePencil)};
         gm->days = {three, single};
         gm->roomPrefabs = {Room(0), Room(1), Room(2)};
-        Object* camObj = Object::Create("Main Camera");
-        auto* cam = camObj->AddComponent<Camera>();
-        cam->isMain = true;
-        camObj->AddComponent<CameraBrain>();
-        gm->mainCam = Ref<Camera>(cam);
+        gm->mainCam = Ref<Camera>(MakeMainCamera());
 
         Object* testRoot = Object::Create("TestRoot");
         cs = BuildClassSelectionScreen(*testRoot, 3);
         gm->classSelection = Ref<ClassSelection>(cs);
     }
-    void TearDown() override {
-        AudioBackend::Install(nullptr);
-        Prefs::Close();
-    }
+    void TearDown() override { EndFreshInstall(); }
 
     // The driver's scene start on stored day `day`, class still to be chosen.
     void StartDay(int day) {

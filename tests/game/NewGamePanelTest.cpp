@@ -1,6 +1,7 @@
+#include "MenuTestKit.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -8,15 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "adlayer/KeltoAnalysisManager.h"
 #include "content/NewGamePanelScreen.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -24,30 +21,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Ui.h"
-#include "flags/FbRemoteValues.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
-#include "game/Level.h"
 #include "game/NewGamePanel.h"
 #include "game/Settings.h"
-#include "game/SoundManager.h"
 #include "game/Transition.h"
 
 namespace {
-
-class RecordingBackend : public AudioBackend {
-public:
-    VoiceId PlayVoice(const std::shared_ptr<const AudioClip>& clip, float, bool, float) override {
-        played.push_back(clip->name());
-        return played.size();
-    }
-    void StopVoice(VoiceId) override {}
-    void SetVoicePaused(VoiceId, bool) override {}
-    void SetVoiceVolume(VoiceId, float) override {}
-    int Count(const std::string& name) const { return static_cast<int>(std::count(played.begin(), played.end(), name)); }
-    std::vector<std::string> played;
-};
 
 Sprite Picture(const std::string& name) { return Sprite(Texture2D::Create(4, 4, Colors::White, name)); }
 
@@ -65,33 +45,14 @@ std::string PictureName(const Ref<Image>& img) { return img->sprite.texture ? im
 class NewGamePanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::OpenInMemory();
-        FbRemoteValues::ResetDefaults();
-        FbRemoteValues::interAdDelay = 0;
-        Log::SetEcho(false);
-        Log::ClearLines();
-        backend = std::make_shared<RecordingBackend>();
-        AudioBackend::Install(backend);
+        backend = StartFreshInstall();
+        transition = MakeFade();
+        MakeSoundPlayer();
+        MakeLoggingAnalytics();
 
-        Object* fade = Object::Create("Transition");
-        transition = fade->AddComponent<Transition>();
-        Canvas* canvas = Ui::CreateCanvas("FadeCanvas", 1000, fade);
-        transition->canvas = Ref<Canvas>(canvas);
-        transition->blackImg = Ref<Image>(Ui::CreateImage(canvas->gameObject(), "Black", RectLayout::Stretch(), Colors::Clear));
-        canvas->SetEnabled(false);
-
-        Object* sound = Object::Create("SoundManager");
-        auto* sm = sound->AddComponent<SoundManager>();
-        sm->sfxAudioSource = Ref<AudioSource>(sound->AddComponent<AudioSource>());
-
-        Object* analytics = Object::Create("Analytics");
-        analytics->SetActive(false);
-        KeltoAnalysisManager::Instance = Ref<KeltoAnalysisManager>(analytics->AddComponent<KeltoAnalysisManager>());
-
-        Object* driver = Object::Create("GameManager");
-        gm = driver->AddComponent<GameManager>();
+        gm = MakeDriver();
         Day day;
-        day.levelsData.push_back({false, {LevelType::AskTheClass, {"TestLevel", [](Object& r) { r.AddComponent<Level>(); }}}, nullptr});
+        day.levelsData.push_back(Slot(LevelType::AskTheClass));
         gm->days = {day, day};
         GameManager::SetDayNum(1);
 
@@ -102,10 +63,7 @@ protected:
         gm->newGamePanel = Ref<NewGamePanel>(panel);
         engine.Run(2);
     }
-    void TearDown() override {
-        AudioBackend::Install(nullptr);
-        Prefs::Close();
-    }
+    void TearDown() override { EndFreshInstall(); }
 
     bool Shown(const Ref<Object>& o) { return o->activeSelf(); }
     bool Recorded(LevelType t) { return Prefs::GetInt("GameUnlocked" + std::string(LevelTypeName(t)), 0) == 1; }
