@@ -37,7 +37,7 @@ struct Arity {
 constexpr Arity kCommands[] = {
     {"wait", 1, 1},        {"frames", 1, 1},     {"tap", 1, 1},          {"press", 2, 2},
     {"move", 2, 2},        {"release", 0, 0},    {"drag", 5, 5},         {"key", 1, 1},
-    {"expect-pref", 2, 2}, {"expect-active", 2, 2}, {"expect-log", 1, 99}, {"wait-for", 2, 2},
+    {"expect-pref", 2, 2}, {"expect-pref-at-least", 2, 2}, {"expect-active", 2, 2}, {"expect-log", 1, 99}, {"wait-for", 2, 2},
     {"dump", 1, 1},        {"screenshot", 1, 1}, {"quit", 0, 0},
 };
 }  // namespace
@@ -104,6 +104,8 @@ bool ScriptRunner::Validate(const Command& c, std::string& why) const {
         }
         if (cmd == "key" && Input::KeyFromName(c.words[1]) == Key::None)
             return why = "unknown key '" + c.words[1] + "'", false;
+        if (cmd == "expect-pref-at-least" && (!ToLong(c.words[2], n)))
+            return why = "expect-pref-at-least needs a whole number", false;
         if (cmd == "expect-active" && c.words[2] != "true" && c.words[2] != "false")
             return why = "expect-active needs true or false", false;
         if (cmd == "wait-for" && !number(2)) return false;
@@ -219,6 +221,17 @@ bool ScriptRunner::Execute(Command& c) {
         for (auto& [key, value] : Prefs::All())
             if (key == w[1]) actual = value;
         if (actual != w[2] && !(w[2] == "unset" && actual == "(unset)")) Fail(c, "expected stored '" + w[1] + "' = " + w[2] + ", found " + actual);
+        return true;
+    }
+    if (cmd == "expect-pref-at-least") {
+        long long want = 0, have = 0;
+        ToLong(w[2], want);
+        bool stored = false;
+        for (auto& [key, value] : Prefs::All())
+            if (key == w[1]) stored = ToLong(value, have);
+        if (!stored || have < want)
+            Fail(c, "expected stored '" + w[1] + "' >= " + w[2] + ", found " +
+                        (stored ? std::to_string(have) : std::string("(unset)")));
         return true;
     }
     if (cmd == "expect-active") {

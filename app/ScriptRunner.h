@@ -10,6 +10,7 @@ class Object;
 
 // Plays an automation script: one command a line, '#' starts a comment.
 // expect-pref KEY unset checks that nothing is stored under KEY.
+//   expect-pref-at-least KEY N
 //   wait SECONDS | frames N | tap PATH | press X Y | move X Y | release
 //   drag X1 Y1 X2 Y2 SECONDS | key NAME | expect-pref KEY VALUE | expect-active PATH BOOL
 //   expect-log TEXT | wait-for PATH SECONDS | dump FILE | screenshot FILE | quit
