@@ -8,7 +8,7 @@
 
 #include "engine/Object.h"
 #include "engine/Screen.h"
-#include "engine/physics/ComponentRegistry.h"
+#include "engine/ComponentRegistry.h"
 
 namespace {
 ComponentRegistry<Camera>& Cameras() {

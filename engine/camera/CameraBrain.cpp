@@ -5,7 +5,7 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/camera/Camera.h"
-#include "engine/physics/ComponentRegistry.h"
+#include "engine/ComponentRegistry.h"
 
 namespace {
 ComponentRegistry<CameraBrain>& Brains() {

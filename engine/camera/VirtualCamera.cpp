@@ -1,7 +1,7 @@
 #include "engine/camera/VirtualCamera.h"
 
 #include "engine/Object.h"
-#include "engine/physics/ComponentRegistry.h"
+#include "engine/ComponentRegistry.h"
 
 namespace {
 ComponentRegistry<VirtualCamera>& VirtualCameras() {

@@ -3,7 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/physics/Bounds.h"
-#include "engine/physics/ComponentRegistry.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Screen.h"
@@ -164,9 +165,29 @@ void Canvas::UpdateLayout() {
     UiSpace::LayoutTree(o, r);
 }
 
+namespace {
+// Registered from construction, so the list keeps creation order.
+ComponentRegistry<Canvas>& AllCanvases() {
+    static ComponentRegistry<Canvas> registry;
+    return registry;
+}
+}  // namespace
+
+Canvas::Canvas() { AllCanvases().Add(this); }
+Canvas::~Canvas() { AllCanvases().Remove(this); }
+
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+    std::vector<Canvas*> out;
+    AllCanvases().ForEach([&](Canvas* c) {
+        Object* o = c->gameObject();
+        if (o && o->activeInHierarchy() && !o->destroyRequested()) out.push_back(c);
+    });
+    return out;
+}
+
 std::vector<Canvas*> Canvas::SortedLayers() {
     std::vector<Canvas*> layers;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
+    for (Canvas* c : ActiveCanvases())
         if (c->isLayer() && c->IsDrawn()) layers.push_back(c);
     std::stable_sort(layers.begin(), layers.end(), [](Canvas* a, Canvas* b) {
         bool ao = a->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay;
@@ -178,6 +199,6 @@ std::vector<Canvas*> Canvas::SortedLayers() {
 }
 
 void Canvas::UpdateAllLayouts() {
-    for (Canvas* c : FindObjectsOfType<Canvas>())
+    for (Canvas* c : ActiveCanvases())
         if (c->isRootCanvas()) c->UpdateLayout();
 }

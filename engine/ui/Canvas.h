@@ -26,6 +26,11 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 // top); equal orders keep creation order; screen-space canvases are above world-space ones.
 class Canvas final : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+    // Every canvas on an active object, in creation order (the per-frame query; no scan).
+    static std::vector<Canvas*> ActiveCanvases();
+
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     bool overrideSorting = false;                 // nested canvases only
