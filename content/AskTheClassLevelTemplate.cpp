@@ -50,7 +50,7 @@ constexpr int kFirstRoomSeat = 3;
 constexpr glm::vec3 kAskingCamPos{0, 2.7f, 4.75f};
 // The close-up: in front of the standing student, above the head, looking back, so the
 // head sits under the speech bubble and the mark buttons cover only the legs.
-constexpr glm::vec3 kCloseUpPos{0, 1.71f, 2.8f};
+constexpr glm::vec3 kCloseUpPos{0, 1.43f, 2.4f};
 constexpr float kCloseUpFov = 50;
 constexpr float kAskingFov = 55;
 // Hit box around a seated or standing student, generous for a finger.
