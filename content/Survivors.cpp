@@ -10,6 +10,7 @@
 #include "engine/ui/Ui.h"
 #include "game/AdsManager.h"
 #include "game/Settings.h"
+#include "services/Services.h"
 #include "game/SoundManager.h"
 #include "game/Transition.h"
 
@@ -56,6 +57,7 @@ void BuildSettings() {
     Canvas* canvas = Ui::CreateCanvas("Settings", 100);
     Object* root = canvas->gameObject();
     auto* settings = root->AddComponent<Settings>();
+    settings->privacyLink = Services::Settings().links.privacyPolicy;   // from services.json
     Ui::CreateImage(root, "Dim", RectLayout::Stretch(), ColorHex(0x000000, 0.65f));
     Image* card = Ui::CreateImage(root, "Card", RectLayout::Centered({0, 0}, {940, 1240}), ColorHex(0xFFF8E7));
     Object* c = card->gameObject();

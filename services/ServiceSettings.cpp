@@ -191,6 +191,11 @@ ServiceSettings ServiceSettings::FromJson(const Json& root, const std::string& f
         k.WarnUnknown();
     }
     {
+        Section l = top.Child("links");
+        l.String("privacyPolicy", s.links.privacyPolicy, 2048);
+        l.WarnUnknown();
+    }
+    {
         Section d = top.Child("device");
         d.OptionalInt("memoryMb", s.device.memoryMb, 0, 1 << 24);
         d.OptionalInt("graphicsMemoryMb", s.device.graphicsMemoryMb, 0, 1 << 24);

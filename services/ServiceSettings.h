@@ -18,6 +18,7 @@
 //     "analytics": { "enabled", "file", "initLatencySeconds" },
 //     "remoteConfig": { "source", "latencySeconds", "timeoutSeconds", "minFetchIntervalSeconds" },
 //     "keys": { "gameAnalyticsGameKey", "gameAnalyticsSecretKey", "attributionApiKey" },
+//     "links": { "privacyPolicy" },
 //     "device": { "memoryMb", "graphicsMemoryMb", "batteryPercent" (null = unknown level),
 //                 "osDescription", "model", "reachability" ("none", "carrier", "lan", "probe") } }
 struct ServiceSettings {
@@ -53,6 +54,10 @@ struct ServiceSettings {
         double timeoutSeconds = 5.0;       // an http fetch gives up after this long
         double minFetchIntervalSeconds = 0;  // a fetch sooner than this after the last one is throttled
     };
+    // Addresses the game opens in the browser; only http and https ones are opened.
+    struct Links {
+        std::string privacyPolicy = "https://classact.example.org/privacy";
+    };
     struct Keys {
         std::string gameAnalyticsGameKey;
         std::string gameAnalyticsSecretKey;
@@ -73,6 +78,7 @@ struct ServiceSettings {
     Analytics analytics;
     RemoteConfig remoteConfig;
     Keys keys;
+    Links links;
     DeviceOverrides device;
 
     static constexpr const char* FileName = "services.json";

@@ -20,6 +20,7 @@ TEST_F(ServiceSettingsTest, PartialFileKeepsTheOtherDefaults) {
     ServiceSettings s = ServiceSettings::FromText(
         R"({"ads": {"fillRate": 0.25, "adLengthSeconds": 12},
             "remoteConfig": {"source": "http://127.0.0.1:8080/rc.json"},
+            "links": {"privacyPolicy": "https://school.example/privacy"},
             "device": {"memoryMb": 1024, "batteryPercent": null, "osDescription": "Android OS 10 / API-29",
                        "reachability": "none"}})",
         "services.json");
@@ -27,6 +28,7 @@ TEST_F(ServiceSettingsTest, PartialFileKeepsTheOtherDefaults) {
     EXPECT_DOUBLE_EQ(s.ads.adLengthSeconds, 12);
     EXPECT_DOUBLE_EQ(s.ads.loadLatencySeconds, ServiceSettings{}.ads.loadLatencySeconds);
     EXPECT_EQ(s.remoteConfig.source, "http://127.0.0.1:8080/rc.json");
+    EXPECT_EQ(s.links.privacyPolicy, "https://school.example/privacy");
     EXPECT_EQ(s.device.memoryMb, 1024);
     EXPECT_FALSE(s.device.graphicsMemoryMb.has_value());
     EXPECT_EQ(s.device.batteryPercent, -1);  // null: an unknown level
