@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/ScreenLocator.h"
+#include "adlayer/AdController.h"
 #include "adlayer/DeviceSettingsManager.h"
 #include "adlayer/TestingAds.h"
 #include "game/Settings.h"
@@ -146,6 +147,7 @@ int App::Main(int argc, char** argv) {
         Services::NativeAlert().Show("Saved Progress Problem", opened.error, "OK");
     }
     if (cl.testPanel) TestingAds::OpenTestPanel();
+    if (window) window->onPause = [](bool paused) { AdController::OnApplicationPause(paused); };
 
     ScriptRunner::Hooks hooks;
     hooks.locate = [](Object* o) { return LocateOnScreen(o); };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     // Null with `error` set when no display can be opened.
     static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string& error);
     virtual ~GameWindow() = default;
+
+    // Told true when the window is minimised (the app goes to the background) and false
+    // when it is restored, like a phone app's pause and resume.
+    std::function<void(bool paused)> onPause;
 
     // Feeds pending window events to the engine; false once the player closed the window.
     virtual bool PumpEvents() = 0;

@@ -203,6 +203,8 @@ void SdlGameWindow::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseHeld();
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onPause) onPause(true);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED && onPause) onPause(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerActive_) break;
