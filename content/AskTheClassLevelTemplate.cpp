@@ -50,7 +50,9 @@ constexpr int kFirstRoomSeat = 3;
 constexpr glm::vec3 kAskingCamPos{0, 2.7f, 4.75f};
 // The close-up: in front of the standing student, above the head, looking back, so the
 // head sits under the speech bubble and the mark buttons cover only the legs.
-constexpr glm::vec3 kCloseUpPos{0, 1.43f, 2.4f};
+constexpr glm::vec3 kCloseUpPos{0, 1.71f, 2.8f};
+// Tilted down onto the head, so the face sits between the bubble and the mark buttons.
+constexpr float kCloseUpPitch = 10;
 constexpr float kCloseUpFov = 50;
 constexpr float kAskingFov = 55;
 // Hit box around a seated or standing student, generous for a finger.
@@ -285,7 +287,7 @@ void BuildSeat(Object& students, int index, AskTheClassLevel& level, Object* bub
 
     Object* cam = Object::Create("AnswerCam", seat);
     cam->transform.localPosition = kCloseUpPos;
-    cam->transform.SetLocalEulerAngles({0, 180, 0});
+    cam->transform.SetLocalEulerAngles({kCloseUpPitch, 180, 0});
     cam->AddComponent<VirtualCamera>()->fieldOfView = kCloseUpFov;
     cam->SetActive(false);
     st->answerCam = Ref<Object>(cam);
