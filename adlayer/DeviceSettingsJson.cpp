@@ -26,6 +26,49 @@ const char* IOSOSName(IOSOS os) {
 
 namespace {
 
+// The keys of the records, in declaration order; reading and writing both walk these.
+struct IntField {
+    const char* key;
+    std::int32_t AdsControl::*member;
+};
+constexpr IntField kControlInts[] = {
+    {"AdDelay", &AdsControl::AdDelay},
+    {"firstAppOpenAdSession", &AdsControl::firstAppOpenAdSession},
+};
+
+struct BoolField {
+    const char* key;
+    bool AdsControl::*member;
+};
+constexpr BoolField kControlBools[] = {
+    {"showAppOpenAfterEveryAd", &AdsControl::showAppOpenAfterEveryAd},
+    {"banner", &AdsControl::banner},
+    {"adaptiveBanner", &AdsControl::adaptiveBanner},
+    {"native", &AdsControl::native},
+    {"staticAd", &AdsControl::staticAd},
+    {"interstitialAd", &AdsControl::interstitialAd},
+    {"RewardedAd", &AdsControl::RewardedAd},
+    {"RewardedInterstitialAd", &AdsControl::RewardedInterstitialAd},
+    {"ApplovinAppOpenAd", &AdsControl::ApplovinAppOpenAd},
+    {"AdmobAppOpenAd", &AdsControl::AdmobAppOpenAd},
+};
+
+// Each threshold is followed by what to switch on when it is hit.
+struct ThresholdField {
+    const char* thresholdKey;
+    std::int32_t DeviceHardwareSettings::*threshold;
+    const char* settingsKey;
+    std::optional<DeviceLowMemorySettings> DeviceHardwareSettings::*settings;
+};
+constexpr ThresholdField kHardwareFields[] = {
+    {"threshold_SystemMemory", &DeviceHardwareSettings::threshold_SystemMemory, "onLowMemorySettings",
+     &DeviceHardwareSettings::onLowMemorySettings},
+    {"threshold_GraphicsMemory", &DeviceHardwareSettings::threshold_GraphicsMemory, "onlowGraphicsMemorySettings",
+     &DeviceHardwareSettings::onlowGraphicsMemorySettings},
+    {"threshold_BatteryLevel", &DeviceHardwareSettings::threshold_BatteryLevel, "onLowBatterySettings",
+     &DeviceHardwareSettings::onLowBatterySettings},
+};
+
 // Reads one document; the first problem stops it and is kept with the path of the value.
 class Reader {
 public:
@@ -114,13 +157,8 @@ public:
         if (!o) return true;
         DeviceHardwareSettings h;
         std::string p = path + "deviceHardware.";
-        if (!Int(*o, "threshold_SystemMemory", p, h.threshold_SystemMemory) ||
-            !LowMemory(*o, "onLowMemorySettings", p, h.onLowMemorySettings) ||
-            !Int(*o, "threshold_GraphicsMemory", p, h.threshold_GraphicsMemory) ||
-            !LowMemory(*o, "onlowGraphicsMemorySettings", p, h.onlowGraphicsMemorySettings) ||
-            !Int(*o, "threshold_BatteryLevel", p, h.threshold_BatteryLevel) ||
-            !LowMemory(*o, "onLowBatterySettings", p, h.onLowBatterySettings))
-            return false;
+        for (const ThresholdField& f : kHardwareFields)
+            if (!Int(*o, f.thresholdKey, p, h.*f.threshold) || !LowMemory(*o, f.settingsKey, p, h.*f.settings)) return false;
         out = h;
         return true;
     }
@@ -131,13 +169,10 @@ public:
         if (!o) return true;
         AdsControl c;
         std::string p = std::string(key) + ".";
-        if (!Int(*o, "AdDelay", p, c.AdDelay) || !Int(*o, "firstAppOpenAdSession", p, c.firstAppOpenAdSession) ||
-            !Bool(*o, "showAppOpenAfterEveryAd", p, c.showAppOpenAfterEveryAd) || !Bool(*o, "banner", p, c.banner) ||
-            !Bool(*o, "adaptiveBanner", p, c.adaptiveBanner) || !Bool(*o, "native", p, c.native) ||
-            !Bool(*o, "staticAd", p, c.staticAd) || !Bool(*o, "interstitialAd", p, c.interstitialAd) ||
-            !Bool(*o, "RewardedAd", p, c.RewardedAd) || !Bool(*o, "RewardedInterstitialAd", p, c.RewardedInterstitialAd) ||
-            !Bool(*o, "ApplovinAppOpenAd", p, c.ApplovinAppOpenAd) || !Bool(*o, "AdmobAppOpenAd", p, c.AdmobAppOpenAd))
-            return false;
+        for (const IntField& f : kControlInts)
+            if (!Int(*o, f.key, p, c.*f.member)) return false;
+        for (const BoolField& f : kControlBools)
+            if (!Bool(*o, f.key, p, c.*f.member)) return false;
         out = c;
         return true;
     }
@@ -180,18 +215,8 @@ Json LowMemoryJson(const std::optional<DeviceLowMemorySettings>& s) {
 Json ControlJson(const std::optional<AdsControl>& c) {
     if (!c) return nullptr;
     Json j;
-    j["AdDelay"] = c->AdDelay;
-    j["firstAppOpenAdSession"] = c->firstAppOpenAdSession;
-    j["showAppOpenAfterEveryAd"] = c->showAppOpenAfterEveryAd;
-    j["banner"] = c->banner;
-    j["adaptiveBanner"] = c->adaptiveBanner;
-    j["native"] = c->native;
-    j["staticAd"] = c->staticAd;
-    j["interstitialAd"] = c->interstitialAd;
-    j["RewardedAd"] = c->RewardedAd;
-    j["RewardedInterstitialAd"] = c->RewardedInterstitialAd;
-    j["ApplovinAppOpenAd"] = c->ApplovinAppOpenAd;
-    j["AdmobAppOpenAd"] = c->AdmobAppOpenAd;
+    for (const IntField& f : kControlInts) j[f.key] = (*c).*f.member;
+    for (const BoolField& f : kControlBools) j[f.key] = (*c).*f.member;
     return j;
 }
 
@@ -204,12 +229,10 @@ Json DevicesJson(const std::vector<Device>& devices, const char* (*name)(E)) {
         if (d.deviceHardware) {
             auto& h = *d.deviceHardware;
             Json hw;
-            hw["threshold_SystemMemory"] = h.threshold_SystemMemory;
-            hw["onLowMemorySettings"] = LowMemoryJson(h.onLowMemorySettings);
-            hw["threshold_GraphicsMemory"] = h.threshold_GraphicsMemory;
-            hw["onlowGraphicsMemorySettings"] = LowMemoryJson(h.onlowGraphicsMemorySettings);
-            hw["threshold_BatteryLevel"] = h.threshold_BatteryLevel;
-            hw["onLowBatterySettings"] = LowMemoryJson(h.onLowBatterySettings);
+            for (const ThresholdField& f : kHardwareFields) {
+                hw[f.thresholdKey] = h.*f.threshold;
+                hw[f.settingsKey] = LowMemoryJson(h.*f.settings);
+            }
             j["deviceHardware"] = hw;
             j["threshold_BatteryLevel"] = h.threshold_BatteryLevel;
         } else {
@@ -220,22 +243,29 @@ Json DevicesJson(const std::vector<Device>& devices, const char* (*name)(E)) {
     return arr;
 }
 
+// The checks both documents share. Null result with no error: nothing to read.
+std::optional<Json> ParseRoot(const std::string& text, std::string& error) {
+    if (Blank(text)) return std::nullopt;
+    auto parsed = JsonLimits::Parse(text, DeviceSettingsJson::MaxBytes, DeviceSettingsJson::MaxDepth);
+    if (!parsed.value) {
+        error = "not valid JSON (" + parsed.error + ")";
+        return std::nullopt;
+    }
+    if (parsed.value->is_null()) return std::nullopt;
+    if (!parsed.value->is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    return std::move(parsed.value);
+}
+
 }  // namespace
 
 DeviceSettingsJson::Parsed DeviceSettingsJson::Parse(const std::string& text) {
     Parsed out;
-    if (Blank(text)) return out;
-    auto parsed = JsonLimits::Parse(text, MaxBytes, MaxDepth);
-    if (!parsed.value) {
-        out.error = "not valid JSON (" + parsed.error + ")";
-        return out;
-    }
-    const Json& root = *parsed.value;
-    if (root.is_null()) return out;
-    if (!root.is_object()) {
-        out.error = "not a JSON object";
-        return out;
-    }
+    auto parsed = ParseRoot(text, out.error);
+    if (!parsed) return out;
+    const Json& root = *parsed;
     Reader r;
     DeviceSettings s;
     bool ok = r.Enum(root, "platform", "", &DeviceTypeName, 2, s.platform) &&
@@ -267,18 +297,9 @@ std::string DeviceSettingsJson::Write(const DeviceSettings& s) {
 
 DeviceSettingsJson::ParsedModels DeviceSettingsJson::ParseLowEndDevices(const std::string& text) {
     ParsedModels out;
-    if (Blank(text)) return out;
-    auto parsed = JsonLimits::Parse(text, MaxBytes, MaxDepth);
-    if (!parsed.value) {
-        out.error = "not valid JSON (" + parsed.error + ")";
-        return out;
-    }
-    const Json& root = *parsed.value;
-    if (root.is_null()) return out;
-    if (!root.is_object()) {
-        out.error = "not a JSON object";
-        return out;
-    }
+    auto parsed = ParseRoot(text, out.error);
+    if (!parsed) return out;
+    const Json& root = *parsed;
     LowEndDevices d;
     auto it = root.find("Devices");
     if (it != root.end() && !it->is_null()) {

@@ -23,9 +23,9 @@ bool HasAllRecords(const DeviceHardwareSettings& hw) {
     return hw.onLowMemorySettings && hw.onlowGraphicsMemorySettings && hw.onLowBatterySettings;
 }
 
-void CopySwitches(const AdsControl& c) {
+// The switches every set applies; the all-devices set stops here and leaves the adaptive banner alone.
+void CopyCommonSwitches(const AdsControl& c) {
     AdConstants::showBannerAd = c.banner;
-    AdConstants::showAdaptiveBannerAd = c.adaptiveBanner;
     AdConstants::showNativeBannerAd = c.native;
     AdConstants::showStaticAd = c.staticAd;
     AdConstants::showInterstitialAd = c.interstitialAd;
@@ -33,6 +33,16 @@ void CopySwitches(const AdsControl& c) {
     AdConstants::showRewardedInterstitialAd = c.RewardedInterstitialAd;
     AdConstants::showApplovinAppOpen = c.ApplovinAppOpenAd;
     AdConstants::adDelay = c.AdDelay;
+}
+
+void CopySwitches(const AdsControl& c) {
+    CopyCommonSwitches(c);
+    AdConstants::showAdaptiveBannerAd = c.adaptiveBanner;
+}
+
+// The AdMob app-open switch always comes from the limited set, whichever set is applied.
+void CopyAdmobAppOpen(const DeviceSettings& s) {
+    if (s.limitadsettings) AdConstants::showAdmobAppOpen = s.limitadsettings->AdmobAppOpenAd;
 }
 }  // namespace
 
@@ -105,21 +115,22 @@ std::string DeviceSettingsManager::GetIOSOSName(const IOSDevice& d) {
 }
 
 bool DeviceSettingsManager::CheckRule(const std::string& name, const DeviceHardwareSettings& hw, const AdDeviceFacts& f) {
-    bool hit = false;
+    struct Check {
+        bool low;
+        const char* what;
+        const std::optional<DeviceLowMemorySettings>& on;
+    };
     // An unknown memory reading is no evidence of a weak device; an unknown battery is.
-    if (f.memoryMb >= 0 && f.memoryMb <= hw.threshold_SystemMemory) {
-        Log::Info("========== " + name + " Has low Ram than threshold =============");
-        SetAdsControl(*hw.onLowMemorySettings);
-        hit = true;
-    }
-    if (f.graphicsMemoryMb >= 0 && f.graphicsMemoryMb <= hw.threshold_GraphicsMemory) {
-        Log::Info("========== " + name + " Has low Graphics than threshold =============");
-        SetAdsControl(*hw.onlowGraphicsMemorySettings);
-        hit = true;
-    }
-    if (f.batteryPercent < 0 || f.batteryPercent <= hw.threshold_BatteryLevel) {
-        Log::Info("========== " + name + " Has low Battery than threshold =============");
-        SetAdsControl(*hw.onLowBatterySettings);
+    const Check checks[] = {
+        {f.memoryMb >= 0 && f.memoryMb <= hw.threshold_SystemMemory, "Ram", hw.onLowMemorySettings},
+        {f.graphicsMemoryMb >= 0 && f.graphicsMemoryMb <= hw.threshold_GraphicsMemory, "Graphics", hw.onlowGraphicsMemorySettings},
+        {f.batteryPercent < 0 || f.batteryPercent <= hw.threshold_BatteryLevel, "Battery", hw.onLowBatterySettings},
+    };
+    bool hit = false;
+    for (const Check& c : checks) {
+        if (!c.low) continue;
+        Log::Info("========== " + name + " Has low " + c.what + " than threshold =============");
+        SetAdsControl(*c.on);
         hit = true;
     }
     return hit;
@@ -166,13 +177,13 @@ void DeviceSettingsManager::SetAdsControl(const DeviceLowMemorySettings& low) {
         Log::Info("========== Applying Low End Settings =============");
         if (s.lowEndDeviceSettings) CopySwitches(*s.lowEndDeviceSettings);
         else Log::Warning("Device settings have no \"lowEndDeviceSettings\"; the switches stay");
-        if (s.limitadsettings) AdConstants::showAdmobAppOpen = s.limitadsettings->AdmobAppOpenAd;
+        CopyAdmobAppOpen(s);
     }
     if (AdConstants::limitAds) {
         Log::Info("========== Applying limit Ads Settings =============");
         if (s.limitadsettings) {
             CopySwitches(*s.limitadsettings);
-            AdConstants::showAdmobAppOpen = s.limitadsettings->AdmobAppOpenAd;
+            CopyAdmobAppOpen(s);
         } else {
             Log::Warning("Device settings have no \"limitadsettings\"; the switches stay");
         }
@@ -182,15 +193,7 @@ void DeviceSettingsManager::SetAdsControl(const DeviceLowMemorySettings& low) {
 void DeviceSettingsManager::ApplyAllAdsSettings() {
     Log::Info("applying all settings");
     if (_adsSettings && _adsSettings->deviceSettings.allDevicesSettings) {
-        const AdsControl& c = *_adsSettings->deviceSettings.allDevicesSettings;
-        AdConstants::showBannerAd = c.banner;
-        AdConstants::showNativeBannerAd = c.native;
-        AdConstants::showStaticAd = c.staticAd;
-        AdConstants::showInterstitialAd = c.interstitialAd;
-        AdConstants::showRewardedAd = c.RewardedAd;
-        AdConstants::showRewardedInterstitialAd = c.RewardedInterstitialAd;
-        AdConstants::showApplovinAppOpen = c.ApplovinAppOpenAd;
-        AdConstants::adDelay = c.AdDelay;
+        CopyCommonSwitches(*_adsSettings->deviceSettings.allDevicesSettings);
     } else {
         Log::Warning("Device settings have no \"allDevicesSettings\"; the switches stay");
     }
@@ -228,7 +231,7 @@ void DeviceSettingsManager::ApplyLowMemorySettings() {
     Log::Info("========== Applying Low Memory Ads Settings =============");
     LowMemoryAdsSettings = true;
     CopySwitches(*s.lowMemorySettings);
-    if (s.limitadsettings) AdConstants::showAdmobAppOpen = s.limitadsettings->AdmobAppOpenAd;
+    CopyAdmobAppOpen(s);
 }
 
 void DeviceSettingsManager::ApplyDeviceModelSettings(const std::string& json) {
