@@ -73,28 +73,24 @@ Teacher* Avatar(Object& root, CharacterType type, float x) {
 }
 
 std::shared_ptr<Texture2D> BlackboardTexture() {
-    auto tex = Texture2D::Create(1024, 384, ColorHex(0x2E5E4E), "WelcomeBoard");
-    Painter p(*tex, 1);
-    // The middle shows between the two teachers' heads; the sides get chalk doodles.
-    const char* line = "WELCOME!";
-    float h = 80 * std::min(1.0f, 330 / Painter::TextWidth(line, 80));
-    float w = Painter::TextWidth(line, h);
-    Color chalk = ColorHex(0xFFFFFF, 0.85f);
-    p.Text(line, {512 - w / 2, 190 - h / 2}, h, h * 0.12f, chalk);
-    p.Text("ABC", {50, 300}, 60, 7, ColorHex(0xFFF59D, 0.8f));
-    p.Text("1+2=3", {770, 300}, 56, 7, ColorHex(0xFFF59D, 0.8f));
-    p.Line({60, 120}, {260, 130}, 5, chalk);
-    p.Line({780, 110}, {960, 100}, 5, chalk);
-    tex->Apply();
-    return tex;
+    return Painter::Paint(Texture2D::Create(1024, 384, ColorHex(0x2E5E4E), "WelcomeBoard"), 1, [&](Painter& p) {
+        // The middle shows between the two teachers' heads; the sides get chalk doodles.
+        const char* line = "WELCOME!";
+        float h = 80 * std::min(1.0f, 330 / Painter::TextWidth(line, 80));
+        float w = Painter::TextWidth(line, h);
+        Color chalk = ColorHex(0xFFFFFF, 0.85f);
+        p.Text(line, {512 - w / 2, 190 - h / 2}, h, h * 0.12f, chalk);
+        p.Text("ABC", {50, 300}, 60, 7, ColorHex(0xFFF59D, 0.8f));
+        p.Text("1+2=3", {770, 300}, 56, 7, ColorHex(0xFFF59D, 0.8f));
+        p.Line({60, 120}, {260, 130}, 5, chalk);
+        p.Line({780, 110}, {960, 100}, 5, chalk);
+    });
 }
 
 // A white rounded square for sliced buttons.
 Sprite RoundedSprite() {
     static Sprite s = [] {
-        auto tex = Texture2D::Create(96, 96, Colors::Clear, "MenuRounded");
-        Painter(*tex, 1).RoundRect({0, 0}, {96, 96}, 32, Colors::White);
-        tex->Apply();
+        auto tex = Painter::Paint(Texture2D::Create(96, 96, Colors::Clear, "MenuRounded"), 1, [](Painter& p) { p.RoundRect({0, 0}, {96, 96}, 32, Colors::White); });
         return Sprite(tex, {}, glm::vec4(40));
     }();
     return s;

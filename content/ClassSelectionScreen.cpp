@@ -32,9 +32,8 @@ RectLayout Box(float cx, float cy, float w, float h) { return RectLayout::At({0,
 // White shapes, tinted by the images that show them.
 Sprite RoundedSprite() {
     static Sprite s = [] {
-        auto tex = Texture2D::Create(96, 96, Colors::Clear, "MenuRounded");
-        Painter(*tex, 1).RoundRect({0, 0}, {96, 96}, 32, Colors::White);
-        tex->Apply();
+        auto tex = Painter::Paint(Texture2D::Create(96, 96, Colors::Clear, "MenuRounded"), 1,
+                                  [](Painter& p) { p.RoundRect({0, 0}, {96, 96}, 32, Colors::White); });
         return Sprite(tex, {}, glm::vec4(40));
     }();
     return s;
@@ -47,15 +46,14 @@ void Rounded(Image* img) {
 
 Sprite RibbonSprite() {
     static Sprite s = [] {
-        auto tex = Texture2D::Create(512, 128, Colors::Clear, "MenuRibbon");
-        Painter p(*tex, 1);
-        // Notched tails on both ends, a band across the middle.
-        p.Polygon({{0, 8}, {64, 8}, {64, 112}, {0, 112}, {28, 60}}, ColorHex(0xFFFFFF, 0.75f));
-        p.Polygon({{512, 8}, {448, 8}, {448, 112}, {512, 112}, {484, 60}}, ColorHex(0xFFFFFF, 0.75f));
-        p.RoundRect({40, 0}, {472, 128}, 14, Colors::White);
-        p.Rect({56, 10}, {456, 16}, ColorHex(0xFFE082));
-        p.Rect({56, 112}, {456, 118}, ColorHex(0xFFE082));
-        tex->Apply();
+        auto tex = Painter::Paint(Texture2D::Create(512, 128, Colors::Clear, "MenuRibbon"), 1, [&](Painter& p) {
+            // Notched tails on both ends, a band across the middle.
+            p.Polygon({{0, 8}, {64, 8}, {64, 112}, {0, 112}, {28, 60}}, ColorHex(0xFFFFFF, 0.75f));
+            p.Polygon({{512, 8}, {448, 8}, {448, 112}, {512, 112}, {484, 60}}, ColorHex(0xFFFFFF, 0.75f));
+            p.RoundRect({40, 0}, {472, 128}, 14, Colors::White);
+            p.Rect({56, 10}, {456, 16}, ColorHex(0xFFE082));
+            p.Rect({56, 112}, {456, 118}, ColorHex(0xFFE082));
+        });
         return Sprite(tex);
     }();
     return s;
@@ -63,18 +61,11 @@ Sprite RibbonSprite() {
 
 Sprite RosetteSprite() {
     static Sprite s = [] {
-        auto tex = Texture2D::Create(256, 256, Colors::Clear, "MenuRosette");
-        Painter p(*tex, 256);
-        std::vector<glm::vec2> burst;
-        for (int i = 0; i < 32; ++i) {
-            float a = i * 3.14159265f / 16;
-            float r = i % 2 == 0 ? 0.49f : 0.42f;
-            burst.push_back({0.5f + r * std::cos(a), 0.5f + r * std::sin(a)});
-        }
-        p.Polygon(burst, ColorHex(0xFFB300));
-        p.Circle({0.5f, 0.5f}, 0.39f, ColorHex(0xFFD54F));
-        p.Ring({0.5f, 0.5f}, 0.35f, 0.015f, ColorHex(0xFFF8E1));
-        tex->Apply();
+        auto tex = Painter::Paint(Texture2D::Create(256, 256, Colors::Clear, "MenuRosette"), 256, [&](Painter& p) {
+            p.Polygon(Painter::StarPoints({0.5f, 0.5f}, 0.49f, 0.42f, 16), ColorHex(0xFFB300));
+            p.Circle({0.5f, 0.5f}, 0.39f, ColorHex(0xFFD54F));
+            p.Ring({0.5f, 0.5f}, 0.35f, 0.015f, ColorHex(0xFFF8E1));
+        });
         return Sprite(tex);
     }();
     return s;
@@ -82,13 +73,12 @@ Sprite RosetteSprite() {
 
 Sprite StarSprite() {
     static Sprite s = [] {
-        auto tex = Texture2D::Create(128, 128, Colors::Clear, "MenuSparkle");
-        Painter p(*tex, 128);
-        p.Polygon({{0.5f, 0.98f}, {0.58f, 0.58f}, {0.98f, 0.5f}, {0.58f, 0.42f}, {0.5f, 0.02f}, {0.42f, 0.42f},
-                   {0.02f, 0.5f}, {0.42f, 0.58f}},
-                  Colors::White);
-        p.Circle({0.5f, 0.5f}, 0.1f, Colors::White);
-        tex->Apply();
+        auto tex = Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, "MenuSparkle"), 128, [&](Painter& p) {
+            p.Polygon({{0.5f, 0.98f}, {0.58f, 0.58f}, {0.98f, 0.5f}, {0.58f, 0.42f}, {0.5f, 0.02f}, {0.42f, 0.42f},
+                       {0.02f, 0.5f}, {0.42f, 0.58f}},
+                      Colors::White);
+            p.Circle({0.5f, 0.5f}, 0.1f, Colors::White);
+        });
         return Sprite(tex);
     }();
     return s;
@@ -96,11 +86,10 @@ Sprite StarSprite() {
 
 Sprite ChevronSprite(bool right) {
     auto make = [](bool r) {
-        auto tex = Texture2D::Create(128, 128, Colors::Clear, r ? "MenuChevronRight" : "MenuChevronLeft");
-        Painter p(*tex, 128);
-        float x0 = r ? 0.36f : 0.64f, x1 = r ? 0.66f : 0.34f;
-        p.Polyline({{x0, 0.18f}, {x1, 0.5f}, {x0, 0.82f}}, 0.14f, Colors::White);
-        tex->Apply();
+        auto tex = Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, r ? "MenuChevronRight" : "MenuChevronLeft"), 128, [&](Painter& p) {
+            float x0 = r ? 0.36f : 0.64f, x1 = r ? 0.66f : 0.34f;
+            p.Polyline({{x0, 0.18f}, {x1, 0.5f}, {x0, 0.82f}}, 0.14f, Colors::White);
+        });
         return Sprite(tex);
     };
     static Sprite l = make(false), r = make(true);
@@ -110,14 +99,13 @@ Sprite ChevronSprite(bool right) {
 // The "watch an ad" mark: a small screen with a play button and the letters AD.
 Sprite AdIconSprite() {
     static Sprite s = [] {
-        auto tex = Texture2D::Create(160, 128, Colors::Clear, "MenuAdIcon");
-        Painter p(*tex, 1);
-        p.RoundRect({4, 14}, {156, 124}, 18, Colors::White);
-        p.RoundRect({14, 24}, {146, 114}, 12, ColorHex(0x4A148C));
-        p.Polygon({{32, 44}, {32, 94}, {72, 69}}, Colors::White);
-        p.Text("AD", {80, 52}, 32, 7, kGold);
-        p.Rect({60, 0}, {100, 14}, Colors::White);   // the stand
-        tex->Apply();
+        auto tex = Painter::Paint(Texture2D::Create(160, 128, Colors::Clear, "MenuAdIcon"), 1, [&](Painter& p) {
+            p.RoundRect({4, 14}, {156, 124}, 18, Colors::White);
+            p.RoundRect({14, 24}, {146, 114}, 12, ColorHex(0x4A148C));
+            p.Polygon({{32, 44}, {32, 94}, {72, 69}}, Colors::White);
+            p.Text("AD", {80, 52}, 32, 7, kGold);
+            p.Rect({60, 0}, {100, 14}, Colors::White);   // the stand
+        });
         return Sprite(tex);
     }();
     return s;
@@ -150,17 +138,11 @@ void BuildSparkles(Object* ui, Object* sparkles) {
         Image* star = Ui::CreateImage(sparkles, "Sparkle" + std::to_string(n++), Box(s.x, s.y, s.size, s.size),
                                       ColorHex(0xFFF59D), StarSprite());
         star->raycastTarget = false;
-        auto* twinkle = star->gameObject()->AddComponent<TweenAnimation>();
-        twinkle->id = "Twinkle";
-        twinkle->kind = TweenKind::Scale;
-        twinkle->useFrom = true;
-        twinkle->from = {0.3f, 0.3f, 0.3f, 0};
-        twinkle->to = {1.15f, 1.15f, 1.15f, 0};
-        twinkle->duration = 0.6f;
+        auto* twinkle = Animation(star->gameObject(), "Twinkle", glm::vec3(0.3f), glm::vec3(1.15f), 0.6f, Ease::InOutSine);
         twinkle->delay = s.delay;
-        twinkle->ease = Ease::InOutSine;
         twinkle->loops = -1;
         twinkle->loopType = LoopType::Yoyo;
+        twinkle->autoPlay = true;   // twinkles from the start, unlike the badge's tweens
     }
 }
 

@@ -34,9 +34,8 @@ RectLayout Box(float cx, float cy, float w, float h) { return RectLayout::At({0,
 
 Sprite RoundedSprite() {
     static Sprite s = [] {
-        auto tex = Texture2D::Create(96, 96, Colors::Clear, "PanelRounded");
-        Painter(*tex, 1).RoundRect({0, 0}, {96, 96}, 32, Colors::White);
-        tex->Apply();
+        auto tex = Painter::Paint(Texture2D::Create(96, 96, Colors::Clear, "PanelRounded"), 1,
+                                  [](Painter& p) { p.RoundRect({0, 0}, {96, 96}, 32, Colors::White); });
         return Sprite(tex, {}, glm::vec4(40));
     }();
     return s;
@@ -72,15 +71,14 @@ Sprite FrameSprite() {
 
 Sprite PadlockSprite() {
     static Sprite s = [] {
-        auto tex = Texture2D::Create(256, 256, Colors::Clear, "PanelPadlock");
-        Painter p(*tex, 256);
-        p.Arc({0.5f, 0.58f}, {0.2f, 0.22f}, 0, 180, 0.07f, ColorHex(0xB0BEC5));
-        p.Line({0.3f, 0.58f}, {0.3f, 0.5f}, 0.07f, ColorHex(0xB0BEC5));
-        p.Line({0.7f, 0.58f}, {0.7f, 0.5f}, 0.07f, ColorHex(0xB0BEC5));
-        p.RoundRect({0.18f, 0.08f}, {0.82f, 0.54f}, 0.07f, ColorHex(0xFFB300));
-        p.Circle({0.5f, 0.34f}, 0.065f, ColorHex(0x5D4037));
-        p.Rect({0.475f, 0.17f}, {0.525f, 0.32f}, ColorHex(0x5D4037));
-        tex->Apply();
+        auto tex = Painter::Paint(Texture2D::Create(256, 256, Colors::Clear, "PanelPadlock"), 256, [&](Painter& p) {
+            p.Arc({0.5f, 0.58f}, {0.2f, 0.22f}, 0, 180, 0.07f, ColorHex(0xB0BEC5));
+            p.Line({0.3f, 0.58f}, {0.3f, 0.5f}, 0.07f, ColorHex(0xB0BEC5));
+            p.Line({0.7f, 0.58f}, {0.7f, 0.5f}, 0.07f, ColorHex(0xB0BEC5));
+            p.RoundRect({0.18f, 0.08f}, {0.82f, 0.54f}, 0.07f, ColorHex(0xFFB300));
+            p.Circle({0.5f, 0.34f}, 0.065f, ColorHex(0x5D4037));
+            p.Rect({0.475f, 0.17f}, {0.525f, 0.32f}, ColorHex(0x5D4037));
+        });
         return Sprite(tex);
     }();
     return s;
@@ -88,16 +86,15 @@ Sprite PadlockSprite() {
 
 Sprite GiftSprite() {
     static Sprite s = [] {
-        auto tex = Texture2D::Create(256, 256, Colors::Clear, "PanelGift");
-        Painter p(*tex, 256);
-        p.RoundRect({0.14f, 0.08f}, {0.86f, 0.6f}, 0.04f, ColorHex(0xE53935));
-        p.RoundRect({0.1f, 0.56f}, {0.9f, 0.72f}, 0.04f, ColorHex(0xEF5350));
-        p.Rect({0.44f, 0.08f}, {0.56f, 0.72f}, kGold);
-        p.Ellipse({0.38f, 0.8f}, {0.12f, 0.07f}, kGold, 20);
-        p.Ellipse({0.62f, 0.8f}, {0.12f, 0.07f}, kGold, -20);
-        p.Circle({0.5f, 0.75f}, 0.05f, ColorHex(0xFFB300));
-        p.Text("?", {0.42f, 0.22f}, 0.2f, 0.04f, Colors::White);
-        tex->Apply();
+        auto tex = Painter::Paint(Texture2D::Create(256, 256, Colors::Clear, "PanelGift"), 256, [&](Painter& p) {
+            p.RoundRect({0.14f, 0.08f}, {0.86f, 0.6f}, 0.04f, ColorHex(0xE53935));
+            p.RoundRect({0.1f, 0.56f}, {0.9f, 0.72f}, 0.04f, ColorHex(0xEF5350));
+            p.Rect({0.44f, 0.08f}, {0.56f, 0.72f}, kGold);
+            p.Ellipse({0.38f, 0.8f}, {0.12f, 0.07f}, kGold, 20);
+            p.Ellipse({0.62f, 0.8f}, {0.12f, 0.07f}, kGold, -20);
+            p.Circle({0.5f, 0.75f}, 0.05f, ColorHex(0xFFB300));
+            p.Text("?", {0.42f, 0.22f}, 0.2f, 0.04f, Colors::White);
+        });
         return Sprite(tex);
     }();
     return s;

@@ -117,17 +117,23 @@ void Painter::Ring(glm::vec2 centre, float radius, float thickness, Color c) {
           [&](glm::vec2 p) { return std::abs(glm::length(p - cp) - r) - half; }, c);
 }
 
-void Painter::Line(glm::vec2 a, glm::vec2 b, float thickness, Color c) { Polyline({a, b}, thickness, c); }
-
-void Painter::Polyline(const std::vector<glm::vec2>& points, float thickness, Color c) {
-    if (points.empty()) return;
+std::vector<glm::vec2> Painter::ToPx(const std::vector<glm::vec2>& points, glm::vec2& lo, glm::vec2& hi) const {
     std::vector<glm::vec2> px;
-    glm::vec2 lo = points[0], hi = points[0];
+    lo = hi = points[0];
     for (auto& p : points) {
         px.push_back(ToPx(p));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
+    return px;
+}
+
+void Painter::Line(glm::vec2 a, glm::vec2 b, float thickness, Color c) { Polyline({a, b}, thickness, c); }
+
+void Painter::Polyline(const std::vector<glm::vec2>& points, float thickness, Color c) {
+    if (points.empty()) return;
+    glm::vec2 lo, hi;
+    std::vector<glm::vec2> px = ToPx(points, lo, hi);
     float half = thickness * unit_ * 0.5f;
     // One distance field for the whole line, so joints do not double the alpha.
     Shape(lo - glm::vec2(thickness), hi + glm::vec2(thickness),
@@ -150,19 +156,32 @@ std::vector<glm::vec2> Painter::ArcPoints(glm::vec2 centre, glm::vec2 radii, flo
     return out;
 }
 
+std::vector<glm::vec2> Painter::StarPoints(glm::vec2 centre, float outer, float inner, int tips, float startDegrees) {
+    std::vector<glm::vec2> out;
+    float start = startDegrees * kPi / 180;
+    for (int i = 0; i < 2 * tips; ++i) {
+        float a = start + i * kPi / tips, r = i % 2 == 0 ? outer : inner;
+        out.push_back(centre + glm::vec2(std::cos(a), std::sin(a)) * r);
+    }
+    return out;
+}
+
+std::shared_ptr<Texture2D> Painter::Paint(std::shared_ptr<Texture2D> texture, float unit,
+                                          const std::function<void(Painter&)>& draw) {
+    Painter p(*texture, unit);
+    draw(p);
+    texture->Apply();
+    return texture;
+}
+
 void Painter::Arc(glm::vec2 centre, glm::vec2 radii, float a0, float a1, float thickness, Color c) {
     Polyline(ArcPoints(centre, radii, a0, a1, 32), thickness, c);
 }
 
 void Painter::Polygon(const std::vector<glm::vec2>& points, Color c) {
     if (points.size() < 3) return;
-    std::vector<glm::vec2> px;
-    glm::vec2 lo = points[0], hi = points[0];
-    for (auto& p : points) {
-        px.push_back(ToPx(p));
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
+    glm::vec2 lo, hi;
+    std::vector<glm::vec2> px = ToPx(points, lo, hi);
     glm::vec2 a = ToPx(lo), b = ToPx(hi);
     int x0 = std::max(0, static_cast<int>(std::floor(a.x)) - 1), x1 = std::min(tex_.width() - 1, static_cast<int>(std::ceil(b.x)));
     int y0 = std::max(0, static_cast<int>(std::floor(a.y)) - 1), y1 = std::min(tex_.height() - 1, static_cast<int>(std::ceil(b.y)));

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,14 @@ public:
 
     // Points of an elliptic arc, for filled shapes built from curves.
     static std::vector<glm::vec2> ArcPoints(glm::vec2 centre, glm::vec2 radii, float a0, float a1, int steps = 24);
+    // Points of a star or burst: `tips` points at `outer`, the dips between at `inner`,
+    // the first tip at `startDegrees` (0 = +x, counter-clockwise).
+    static std::vector<glm::vec2> StarPoints(glm::vec2 centre, float outer, float inner, int tips, float startDegrees = 0);
+
+    // Paints `texture` with `draw` (in units of `unit` pixels), uploads it and hands it back,
+    // so procedural art is one expression.
+    static std::shared_ptr<Texture2D> Paint(std::shared_ptr<Texture2D> texture, float unit,
+                                            const std::function<void(Painter&)>& draw);
 
     Texture2D& texture() { return tex_; }
 
@@ -41,6 +50,8 @@ private:
     // Paints every pixel of the box (units) by the coverage a signed distance (pixels) gives.
     void Shape(glm::vec2 min, glm::vec2 max, const std::function<float(glm::vec2 px)>& distance, Color c);
     glm::vec2 ToPx(glm::vec2 p) const { return p * unit_; }
+    // The points in pixels, with their bounding box in units.
+    std::vector<glm::vec2> ToPx(const std::vector<glm::vec2>& points, glm::vec2& lo, glm::vec2& hi) const;
 
     Texture2D& tex_;
     float unit_;

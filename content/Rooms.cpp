@@ -42,12 +42,13 @@ MaterialPtr VertexColored() {
     return m;
 }
 // Ceilings face away from every light; unlit keeps them bright instead of grey.
+MaterialPtr Unlit(const std::string& name) {
+    auto m = Material::Create(name, Colors::White);
+    m->unlit = true;
+    return m;
+}
 MaterialPtr CeilingMaterial() {
-    static MaterialPtr m = [] {
-        auto mat = Material::Create("Ceiling", Colors::White);
-        mat->unlit = true;
-        return mat;
-    }();
+    static MaterialPtr m = Unlit("Ceiling");
     return m;
 }
 MaterialPtr Textured(const std::string& name, std::shared_ptr<Texture2D> tex, bool unlit = false) {
@@ -105,13 +106,17 @@ MeshRenderer* AddMesh(Object* parent, const std::string& name, const Parts& part
     Object* o = Object::Create(name, parent);
     return o->AddComponent<MeshRenderer>(MB::Merge(parts, name), std::move(mat));
 }
+// A flat mesh at `at`, turned to face `f`.
+MeshRenderer* FacingMesh(Object* parent, const std::string& name, MeshPtr mesh, vec3 at, Facing f, MaterialPtr mat) {
+    Object* o = Object::Create(name, parent);
+    o->transform.localPosition = at;
+    o->transform.localRotation = Transform::Euler({0, FacingYaw(f), 0});
+    return o->AddComponent<MeshRenderer>(std::move(mesh), std::move(mat));
+}
 // A textured quad on a wall, standing out `lift` along its facing.
 MeshRenderer* Decal(Object* parent, const std::string& name, vec2 size, vec3 centre, Facing f, MaterialPtr mat,
                     float lift = 0.012f) {
-    Object* o = Object::Create(name, parent);
-    o->transform.localPosition = centre + FacingNormal(f) * lift;
-    o->transform.localRotation = Transform::Euler({0, FacingYaw(f), 0});
-    return o->AddComponent<MeshRenderer>(MB::Quad(size.x, size.y), std::move(mat));
+    return FacingMesh(parent, name, MB::Quad(size.x, size.y), centre + FacingNormal(f) * lift, f, std::move(mat));
 }
 
 // ---------------------------------------------------------------- textures
@@ -131,251 +136,214 @@ std::shared_ptr<Texture2D> NewTex(int w, int h, Color fill, const std::string& n
 }
 
 std::shared_ptr<Texture2D> Planks(Color base, uint32_t seed) {
-    auto t = NewTex(256, 256, base, "Planks", true);
-    Painter p(*t, 256);
-    Lcg r(seed);
-    const int rows = 8;
-    for (int row = 0; row < rows; ++row) {
-        float y0 = row / float(rows), y1 = (row + 1) / float(rows);
-        float x = -r.Range(0, 0.5f);
-        while (x < 1) {
-            float len = r.Range(0.35f, 0.6f);
-            Color c = Shade(base, r.Range(0.86f, 1.08f));
-            // Wrap the plank across the edge so the texture tiles.
-            for (float off : {0.0f, 1.0f}) p.Rect({x + off, y0}, {x + len + off, y1}, c);
-            for (int g = 0; g < 3; ++g) {
-                float gy = r.Range(y0 + 0.01f, y1 - 0.01f);
-                p.Line({x + 0.02f, gy}, {x + len - 0.02f, gy + r.Range(-0.004f, 0.004f)}, 0.003f, Shade(c, 0.9f));
+    return Painter::Paint(NewTex(256, 256, base, "Planks", true), 256, [&](Painter& p) {
+        Lcg r(seed);
+        const int rows = 8;
+        for (int row = 0; row < rows; ++row) {
+            float y0 = row / float(rows), y1 = (row + 1) / float(rows);
+            float x = -r.Range(0, 0.5f);
+            while (x < 1) {
+                float len = r.Range(0.35f, 0.6f);
+                Color c = Shade(base, r.Range(0.86f, 1.08f));
+                // Wrap the plank across the edge so the texture tiles.
+                for (float off : {0.0f, 1.0f}) p.Rect({x + off, y0}, {x + len + off, y1}, c);
+                for (int g = 0; g < 3; ++g) {
+                    float gy = r.Range(y0 + 0.01f, y1 - 0.01f);
+                    p.Line({x + 0.02f, gy}, {x + len - 0.02f, gy + r.Range(-0.004f, 0.004f)}, 0.003f, Shade(c, 0.9f));
+                }
+                for (float off : {0.0f, 1.0f}) p.Rect({x + len + off - 0.003f, y0}, {x + len + off + 0.003f, y1}, Shade(base, 0.6f));
+                x += len;
             }
-            for (float off : {0.0f, 1.0f}) p.Rect({x + len + off - 0.003f, y0}, {x + len + off + 0.003f, y1}, Shade(base, 0.6f));
-            x += len;
+            p.Rect({0, y0}, {1, y0 + 0.006f}, Shade(base, 0.6f));
         }
-        p.Rect({0, y0}, {1, y0 + 0.006f}, Shade(base, 0.6f));
-    }
-    t->Apply();
-    return t;
+    });
 }
 
 std::shared_ptr<Texture2D> Checker(Color a, Color b) {
-    auto t = NewTex(256, 256, a, "Checker", true);
-    Painter p(*t, 256);
-    p.Rect({0.5f, 0}, {1, 0.5f}, b);
-    p.Rect({0, 0.5f}, {0.5f, 1}, b);
-    for (float v : {0.0f, 0.5f, 1.0f}) {
-        p.Rect({v - 0.004f, 0}, {v + 0.004f, 1}, Shade(a, 0.75f));
-        p.Rect({0, v - 0.004f}, {1, v + 0.004f}, Shade(a, 0.75f));
-    }
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(256, 256, a, "Checker", true), 256, [&](Painter& p) {
+        p.Rect({0.5f, 0}, {1, 0.5f}, b);
+        p.Rect({0, 0.5f}, {0.5f, 1}, b);
+        for (float v : {0.0f, 0.5f, 1.0f}) {
+            p.Rect({v - 0.004f, 0}, {v + 0.004f, 1}, Shade(a, 0.75f));
+            p.Rect({0, v - 0.004f}, {1, v + 0.004f}, Shade(a, 0.75f));
+        }
+    });
 }
 
 std::shared_ptr<Texture2D> Tiles(Color base, Color grout, uint32_t seed) {
-    auto t = NewTex(256, 256, grout, "Tiles", true);
-    Painter p(*t, 256);
-    Lcg r(seed);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            p.RoundRect({x / 4.0f + 0.008f, y / 4.0f + 0.008f}, {(x + 1) / 4.0f - 0.008f, (y + 1) / 4.0f - 0.008f}, 0.01f,
-                        Shade(base, r.Range(0.93f, 1.04f)));
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(256, 256, grout, "Tiles", true), 256, [&](Painter& p) {
+        Lcg r(seed);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                p.RoundRect({x / 4.0f + 0.008f, y / 4.0f + 0.008f}, {(x + 1) / 4.0f - 0.008f, (y + 1) / 4.0f - 0.008f}, 0.01f,
+                            Shade(base, r.Range(0.93f, 1.04f)));
+    });
 }
 
 std::shared_ptr<Texture2D> Carpet(Color base, Color dots) {
-    auto t = NewTex(256, 256, base, "Carpet", true);
-    Painter p(*t, 256);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            vec2 c((x + 0.5f) / 4, (y + 0.5f) / 4);
-            if ((x + y) % 2) p.Polygon({c + vec2(0, 0.07f), c + vec2(0.07f, 0), c - vec2(0, 0.07f), c - vec2(0.07f, 0)}, dots);
-            else p.Circle(c, 0.03f, Shade(dots, 1.2f));
-        }
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(256, 256, base, "Carpet", true), 256, [&](Painter& p) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                vec2 c((x + 0.5f) / 4, (y + 0.5f) / 4);
+                if ((x + y) % 2) p.Polygon({c + vec2(0, 0.07f), c + vec2(0.07f, 0), c - vec2(0, 0.07f), c - vec2(0.07f, 0)}, dots);
+                else p.Circle(c, 0.03f, Shade(dots, 1.2f));
+            }
+    });
 }
 
 std::shared_ptr<Texture2D> Linoleum() {
-    auto t = NewTex(256, 256, ColorHex(0xDCD9D0), "Linoleum", true);
-    Painter p(*t, 256);
-    Lcg r(7);
-    for (int i = 0; i < 700; ++i)
-        p.Circle({r.Next(), r.Next()}, r.Range(0.002f, 0.006f), r.Next() < 0.5f ? ColorHex(0xA8A59C) : ColorHex(0xF4F2EC));
-    p.Rect({0, 0}, {1, 0.006f}, ColorHex(0xB9B5AA));
-    p.Rect({0, 0}, {0.006f, 1}, ColorHex(0xB9B5AA));
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(256, 256, ColorHex(0xDCD9D0), "Linoleum", true), 256, [&](Painter& p) {
+        Lcg r(7);
+        for (int i = 0; i < 700; ++i)
+            p.Circle({r.Next(), r.Next()}, r.Range(0.002f, 0.006f), r.Next() < 0.5f ? ColorHex(0xA8A59C) : ColorHex(0xF4F2EC));
+        p.Rect({0, 0}, {1, 0.006f}, ColorHex(0xB9B5AA));
+        p.Rect({0, 0}, {0.006f, 1}, ColorHex(0xB9B5AA));
+    });
 }
 
 std::shared_ptr<Texture2D> Sky(bool trees) {
-    auto t = NewTex(128, 128, ColorHex(0x8FD3FF), trees ? "SkyTrees" : "Sky");
-    Painter p(*t, 128);
-    for (int y = 0; y < 128; ++y) {
-        float v = y / 127.0f;
-        Color c = glm::mix(ColorHex(0xCDEEFF), ColorHex(0x5DB8F5), v);
-        p.Rect({0, v}, {1, v + 1.0f / 127}, c);
-    }
-    for (vec2 c : {vec2(0.25f, 0.75f), vec2(0.72f, 0.6f)}) {
-        p.Circle(c, 0.07f, Colors::White);
-        p.Circle(c + vec2(0.07f, 0.02f), 0.08f, Colors::White);
-        p.Circle(c + vec2(0.15f, 0), 0.06f, Colors::White);
-    }
-    if (trees) {
-        p.Ellipse({0.5f, 0.0f}, {0.8f, 0.22f}, ColorHex(0x7CC36B));
-        p.Rect({0.17f, 0.1f}, {0.21f, 0.3f}, ColorHex(0x7A5230));
-        p.Circle({0.19f, 0.35f}, 0.12f, ColorHex(0x3E9C4B));
-        p.Rect({0.78f, 0.12f}, {0.81f, 0.26f}, ColorHex(0x7A5230));
-        p.Circle({0.795f, 0.3f}, 0.09f, ColorHex(0x4CAF50));
-    }
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(128, 128, ColorHex(0x8FD3FF), trees ? "SkyTrees" : "Sky"), 128, [&](Painter& p) {
+        for (int y = 0; y < 128; ++y) {
+            float v = y / 127.0f;
+            Color c = glm::mix(ColorHex(0xCDEEFF), ColorHex(0x5DB8F5), v);
+            p.Rect({0, v}, {1, v + 1.0f / 127}, c);
+        }
+        for (vec2 c : {vec2(0.25f, 0.75f), vec2(0.72f, 0.6f)}) {
+            p.Circle(c, 0.07f, Colors::White);
+            p.Circle(c + vec2(0.07f, 0.02f), 0.08f, Colors::White);
+            p.Circle(c + vec2(0.15f, 0), 0.06f, Colors::White);
+        }
+        if (trees) {
+            p.Ellipse({0.5f, 0.0f}, {0.8f, 0.22f}, ColorHex(0x7CC36B));
+            p.Rect({0.17f, 0.1f}, {0.21f, 0.3f}, ColorHex(0x7A5230));
+            p.Circle({0.19f, 0.35f}, 0.12f, ColorHex(0x3E9C4B));
+            p.Rect({0.78f, 0.12f}, {0.81f, 0.26f}, ColorHex(0x7A5230));
+            p.Circle({0.795f, 0.3f}, 0.09f, ColorHex(0x4CAF50));
+        }
+    });
 }
 
 std::shared_ptr<Texture2D> PosterAlphabet() {
-    auto t = NewTex(192, 256, ColorHex(0xFFF8E1), "PosterABC");
-    Painter p(*t, 192);
-    p.Rect({0, 0}, {1, 0.05f}, ColorHex(0xE53935));
-    p.Rect({0, 1.28f}, {1, 1.333f}, ColorHex(0xE53935));
-    p.Text("A", {0.08f, 0.78f}, 0.36f, 0.07f, ColorHex(0xE53935));
-    p.Text("B", {0.39f, 0.78f}, 0.36f, 0.07f, ColorHex(0x1E88E5));
-    p.Text("C", {0.7f, 0.78f}, 0.36f, 0.07f, ColorHex(0x43A047));
-    p.Text("DEF", {0.14f, 0.45f}, 0.2f, 0.05f, ColorHex(0xFB8C00));
-    p.Text("GHI", {0.14f, 0.17f}, 0.2f, 0.05f, ColorHex(0x8E24AA));
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(192, 256, ColorHex(0xFFF8E1), "PosterABC"), 192, [&](Painter& p) {
+        p.Rect({0, 0}, {1, 0.05f}, ColorHex(0xE53935));
+        p.Rect({0, 1.28f}, {1, 1.333f}, ColorHex(0xE53935));
+        p.Text("A", {0.08f, 0.78f}, 0.36f, 0.07f, ColorHex(0xE53935));
+        p.Text("B", {0.39f, 0.78f}, 0.36f, 0.07f, ColorHex(0x1E88E5));
+        p.Text("C", {0.7f, 0.78f}, 0.36f, 0.07f, ColorHex(0x43A047));
+        p.Text("DEF", {0.14f, 0.45f}, 0.2f, 0.05f, ColorHex(0xFB8C00));
+        p.Text("GHI", {0.14f, 0.17f}, 0.2f, 0.05f, ColorHex(0x8E24AA));
+    });
 }
 
 std::shared_ptr<Texture2D> PosterWorld() {
-    auto t = NewTex(256, 160, ColorHex(0x4FC3F7), "PosterWorld");
-    Painter p(*t, 256);
-    Color land = ColorHex(0x66BB6A);
-    p.Ellipse({0.2f, 0.42f}, {0.11f, 0.12f}, land, 20);
-    p.Ellipse({0.27f, 0.2f}, {0.05f, 0.1f}, land, -15);
-    p.Ellipse({0.5f, 0.45f}, {0.06f, 0.08f}, land);
-    p.Ellipse({0.52f, 0.25f}, {0.06f, 0.11f}, land, 10);
-    p.Ellipse({0.7f, 0.44f}, {0.15f, 0.1f}, land, -5);
-    p.Ellipse({0.82f, 0.17f}, {0.06f, 0.04f}, land);
-    p.Rect({0, 0}, {1, 0.02f}, ColorHex(0xFFFFFF));
-    p.Rect({0, 0.605f}, {1, 0.625f}, ColorHex(0xFFFFFF));
-    p.Rect({0, 0}, {0.02f, 0.625f}, ColorHex(0xFFFFFF));
-    p.Rect({0.98f, 0}, {1, 0.625f}, ColorHex(0xFFFFFF));
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(256, 160, ColorHex(0x4FC3F7), "PosterWorld"), 256, [&](Painter& p) {
+        Color land = ColorHex(0x66BB6A);
+        p.Ellipse({0.2f, 0.42f}, {0.11f, 0.12f}, land, 20);
+        p.Ellipse({0.27f, 0.2f}, {0.05f, 0.1f}, land, -15);
+        p.Ellipse({0.5f, 0.45f}, {0.06f, 0.08f}, land);
+        p.Ellipse({0.52f, 0.25f}, {0.06f, 0.11f}, land, 10);
+        p.Ellipse({0.7f, 0.44f}, {0.15f, 0.1f}, land, -5);
+        p.Ellipse({0.82f, 0.17f}, {0.06f, 0.04f}, land);
+        p.Rect({0, 0}, {1, 0.02f}, ColorHex(0xFFFFFF));
+        p.Rect({0, 0.605f}, {1, 0.625f}, ColorHex(0xFFFFFF));
+        p.Rect({0, 0}, {0.02f, 0.625f}, ColorHex(0xFFFFFF));
+        p.Rect({0.98f, 0}, {1, 0.625f}, ColorHex(0xFFFFFF));
+    });
 }
 
 std::shared_ptr<Texture2D> PosterPlanets() {
-    auto t = NewTex(256, 160, ColorHex(0x1A237E), "PosterPlanets");
-    Painter p(*t, 256);
-    Lcg r(3);
-    for (int i = 0; i < 40; ++i) p.Circle({r.Next(), r.Next() * 0.625f}, 0.004f, Colors::White);
-    p.Circle({-0.05f, 0.31f}, 0.2f, ColorHex(0xFFB300));
-    p.Circle({0.25f, 0.31f}, 0.025f, ColorHex(0xBCAAA4));
-    p.Circle({0.34f, 0.31f}, 0.035f, ColorHex(0xFFCC80));
-    p.Circle({0.45f, 0.31f}, 0.04f, ColorHex(0x42A5F5));
-    p.Circle({0.56f, 0.31f}, 0.03f, ColorHex(0xEF5350));
-    p.Circle({0.71f, 0.31f}, 0.07f, ColorHex(0xD7A86E));
-    p.Ellipse({0.88f, 0.31f}, {0.1f, 0.02f}, ColorHex(0xFFE0B2), -15);
-    p.Circle({0.88f, 0.31f}, 0.05f, ColorHex(0xF0C27B));
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(256, 160, ColorHex(0x1A237E), "PosterPlanets"), 256, [&](Painter& p) {
+        Lcg r(3);
+        for (int i = 0; i < 40; ++i) p.Circle({r.Next(), r.Next() * 0.625f}, 0.004f, Colors::White);
+        p.Circle({-0.05f, 0.31f}, 0.2f, ColorHex(0xFFB300));
+        p.Circle({0.25f, 0.31f}, 0.025f, ColorHex(0xBCAAA4));
+        p.Circle({0.34f, 0.31f}, 0.035f, ColorHex(0xFFCC80));
+        p.Circle({0.45f, 0.31f}, 0.04f, ColorHex(0x42A5F5));
+        p.Circle({0.56f, 0.31f}, 0.03f, ColorHex(0xEF5350));
+        p.Circle({0.71f, 0.31f}, 0.07f, ColorHex(0xD7A86E));
+        p.Ellipse({0.88f, 0.31f}, {0.1f, 0.02f}, ColorHex(0xFFE0B2), -15);
+        p.Circle({0.88f, 0.31f}, 0.05f, ColorHex(0xF0C27B));
+    });
 }
 
 std::shared_ptr<Texture2D> PosterPeriodic() {
-    auto t = NewTex(256, 176, ColorHex(0xFAFAFA), "PosterPeriodic");
-    Painter p(*t, 256);
-    const Color cols[] = {ColorHex(0xEF9A9A), ColorHex(0xFFCC80), ColorHex(0xFFF59D), ColorHex(0xA5D6A7),
-                          ColorHex(0x90CAF9), ColorHex(0xCE93D8)};
-    const char* sym[] = {"H", "HE", "LI", "C", "N", "O", "NA", "MG", "AL", "S", "K", "CA"};
-    int k = 0;
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 9; ++col) {
-            if (row == 0 && col > 0 && col < 8) continue;
-            if (row == 1 && col > 1 && col < 5) continue;
-            vec2 lo(0.03f + col * 0.106f, 0.5f - row * 0.115f);
-            p.RoundRect(lo, lo + vec2(0.098f, 0.105f), 0.01f, cols[(row + col) % 6]);
-            if (k < 12 && (row + col) % 2 == 0) p.Text(sym[k++], lo + vec2(0.02f, 0.03f), 0.045f, 0.012f, ColorHex(0x37474F));
-        }
-    p.Text("ELEMENTS", {0.25f, 0.61f}, 0.05f, 0.014f, ColorHex(0x37474F));
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(256, 176, ColorHex(0xFAFAFA), "PosterPeriodic"), 256, [&](Painter& p) {
+        const Color cols[] = {ColorHex(0xEF9A9A), ColorHex(0xFFCC80), ColorHex(0xFFF59D), ColorHex(0xA5D6A7),
+                              ColorHex(0x90CAF9), ColorHex(0xCE93D8)};
+        const char* sym[] = {"H", "HE", "LI", "C", "N", "O", "NA", "MG", "AL", "S", "K", "CA"};
+        int k = 0;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 9; ++col) {
+                if (row == 0 && col > 0 && col < 8) continue;
+                if (row == 1 && col > 1 && col < 5) continue;
+                vec2 lo(0.03f + col * 0.106f, 0.5f - row * 0.115f);
+                p.RoundRect(lo, lo + vec2(0.098f, 0.105f), 0.01f, cols[(row + col) % 6]);
+                if (k < 12 && (row + col) % 2 == 0) p.Text(sym[k++], lo + vec2(0.02f, 0.03f), 0.045f, 0.012f, ColorHex(0x37474F));
+            }
+        p.Text("ELEMENTS", {0.25f, 0.61f}, 0.05f, 0.014f, ColorHex(0x37474F));
+    });
 }
 
 std::shared_ptr<Texture2D> PosterRainbow() {
-    auto t = NewTex(256, 176, ColorHex(0xE3F2FD), "PosterRainbow");
-    Painter p(*t, 256);
-    const Color bands[] = {ColorHex(0xE53935), ColorHex(0xFB8C00), ColorHex(0xFDD835), ColorHex(0x43A047),
-                           ColorHex(0x1E88E5), ColorHex(0x8E24AA)};
-    for (int i = 0; i < 6; ++i) p.Arc({0.5f, 0.08f}, vec2(0.42f - i * 0.045f), 0, 180, 0.046f, bands[i]);
-    for (vec2 c : {vec2(0.12f, 0.1f), vec2(0.88f, 0.1f)}) {
-        p.Circle(c, 0.06f, Colors::White);
-        p.Circle(c + vec2(0.06f, 0), 0.05f, Colors::White);
-        p.Circle(c - vec2(0.06f, 0), 0.05f, Colors::White);
-    }
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(256, 176, ColorHex(0xE3F2FD), "PosterRainbow"), 256, [&](Painter& p) {
+        const Color bands[] = {ColorHex(0xE53935), ColorHex(0xFB8C00), ColorHex(0xFDD835), ColorHex(0x43A047),
+                               ColorHex(0x1E88E5), ColorHex(0x8E24AA)};
+        for (int i = 0; i < 6; ++i) p.Arc({0.5f, 0.08f}, vec2(0.42f - i * 0.045f), 0, 180, 0.046f, bands[i]);
+        for (vec2 c : {vec2(0.12f, 0.1f), vec2(0.88f, 0.1f)}) {
+            p.Circle(c, 0.06f, Colors::White);
+            p.Circle(c + vec2(0.06f, 0), 0.05f, Colors::White);
+            p.Circle(c - vec2(0.06f, 0), 0.05f, Colors::White);
+        }
+    });
 }
 
 std::shared_ptr<Texture2D> PosterHouse() {
-    auto t = NewTex(192, 192, ColorHex(0xFFFFFF), "PosterHouse");
-    Painter p(*t, 192);
-    p.Rect({0, 0}, {1, 0.22f}, ColorHex(0x9CCC65));
-    p.Circle({0.82f, 0.82f}, 0.1f, ColorHex(0xFFD600));
-    for (int i = 0; i < 8; ++i) {
-        float a = glm::radians(i * 45.0f);
-        vec2 d(std::cos(a), std::sin(a));
-        p.Line(vec2(0.82f, 0.82f) + d * 0.13f, vec2(0.82f, 0.82f) + d * 0.18f, 0.02f, ColorHex(0xFFD600));
-    }
-    p.Rect({0.2f, 0.2f}, {0.6f, 0.5f}, ColorHex(0xEF5350));
-    p.Polygon({{0.15f, 0.5f}, {0.65f, 0.5f}, {0.4f, 0.72f}}, ColorHex(0x6D4C41));
-    p.Rect({0.35f, 0.2f}, {0.45f, 0.36f}, ColorHex(0x5D4037));
-    p.Rect({0.24f, 0.34f}, {0.31f, 0.42f}, ColorHex(0x81D4FA));
-    p.Rect({0.49f, 0.34f}, {0.56f, 0.42f}, ColorHex(0x81D4FA));
-    p.Rect({0.76f, 0.2f}, {0.8f, 0.4f}, ColorHex(0x795548));
-    p.Circle({0.78f, 0.45f}, 0.09f, ColorHex(0x43A047));
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(192, 192, ColorHex(0xFFFFFF), "PosterHouse"), 192, [&](Painter& p) {
+        p.Rect({0, 0}, {1, 0.22f}, ColorHex(0x9CCC65));
+        p.Circle({0.82f, 0.82f}, 0.1f, ColorHex(0xFFD600));
+        for (int i = 0; i < 8; ++i) {
+            float a = glm::radians(i * 45.0f);
+            vec2 d(std::cos(a), std::sin(a));
+            p.Line(vec2(0.82f, 0.82f) + d * 0.13f, vec2(0.82f, 0.82f) + d * 0.18f, 0.02f, ColorHex(0xFFD600));
+        }
+        p.Rect({0.2f, 0.2f}, {0.6f, 0.5f}, ColorHex(0xEF5350));
+        p.Polygon({{0.15f, 0.5f}, {0.65f, 0.5f}, {0.4f, 0.72f}}, ColorHex(0x6D4C41));
+        p.Rect({0.35f, 0.2f}, {0.45f, 0.36f}, ColorHex(0x5D4037));
+        p.Rect({0.24f, 0.34f}, {0.31f, 0.42f}, ColorHex(0x81D4FA));
+        p.Rect({0.49f, 0.34f}, {0.56f, 0.42f}, ColorHex(0x81D4FA));
+        p.Rect({0.76f, 0.2f}, {0.8f, 0.4f}, ColorHex(0x795548));
+        p.Circle({0.78f, 0.45f}, 0.09f, ColorHex(0x43A047));
+    });
 }
 
 std::shared_ptr<Texture2D> PosterShapes() {
-    auto t = NewTex(192, 192, ColorHex(0xFFF3E0), "PosterShapes");
-    Painter p(*t, 192);
-    p.Polygon({{0.1f, 0.55f}, {0.42f, 0.55f}, {0.26f, 0.88f}}, ColorHex(0xE53935));
-    p.Rect({0.58f, 0.57f}, {0.88f, 0.87f}, ColorHex(0x1E88E5));
-    p.Circle({0.27f, 0.26f}, 0.16f, ColorHex(0x43A047));
-    std::vector<vec2> star;
-    for (int i = 0; i < 10; ++i) {
-        float a = glm::radians(90 + i * 36.0f), r = i % 2 ? 0.07f : 0.17f;
-        star.push_back(vec2(0.73f, 0.26f) + vec2(std::cos(a), std::sin(a)) * r);
-    }
-    p.Polygon(star, ColorHex(0xFDD835));
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(192, 192, ColorHex(0xFFF3E0), "PosterShapes"), 192, [&](Painter& p) {
+        p.Polygon({{0.1f, 0.55f}, {0.42f, 0.55f}, {0.26f, 0.88f}}, ColorHex(0xE53935));
+        p.Rect({0.58f, 0.57f}, {0.88f, 0.87f}, ColorHex(0x1E88E5));
+        p.Circle({0.27f, 0.26f}, 0.16f, ColorHex(0x43A047));
+        p.Polygon(Painter::StarPoints({0.73f, 0.26f}, 0.17f, 0.07f, 5, 90), ColorHex(0xFDD835));
+    });
 }
 
 std::shared_ptr<Texture2D> PosterNumbers() {
-    auto t = NewTex(256, 176, ColorHex(0xFFFDE7), "PosterNumbers");
-    Painter p(*t, 256);
-    p.Text("1", {0.1f, 0.3f}, 0.26f, 0.055f, ColorHex(0xE53935));
-    p.Text("2", {0.4f, 0.3f}, 0.26f, 0.055f, ColorHex(0x1E88E5));
-    p.Text("3", {0.7f, 0.3f}, 0.26f, 0.055f, ColorHex(0x43A047));
-    p.Text("1+2=3", {0.2f, 0.07f}, 0.12f, 0.028f, ColorHex(0x6D4C41));
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(256, 176, ColorHex(0xFFFDE7), "PosterNumbers"), 256, [&](Painter& p) {
+        p.Text("1", {0.1f, 0.3f}, 0.26f, 0.055f, ColorHex(0xE53935));
+        p.Text("2", {0.4f, 0.3f}, 0.26f, 0.055f, ColorHex(0x1E88E5));
+        p.Text("3", {0.7f, 0.3f}, 0.26f, 0.055f, ColorHex(0x43A047));
+        p.Text("1+2=3", {0.2f, 0.07f}, 0.12f, 0.028f, ColorHex(0x6D4C41));
+    });
 }
 
 std::shared_ptr<Texture2D> PosterRead() {
-    auto t = NewTex(256, 128, ColorHex(0x6A1B9A), "PosterRead");
-    Painter p(*t, 256);
-    p.Text("READ!", {0.1f, 0.14f}, 0.24f, 0.05f, ColorHex(0xFFF176));
-    p.Polygon({{0.75f, 0.12f}, {0.83f, 0.16f}, {0.91f, 0.12f}, {0.91f, 0.36f}, {0.83f, 0.4f}, {0.75f, 0.36f}}, Colors::White);
-    p.Line({0.83f, 0.16f}, {0.83f, 0.4f}, 0.01f, ColorHex(0x6A1B9A));
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(256, 128, ColorHex(0x6A1B9A), "PosterRead"), 256, [&](Painter& p) {
+        p.Text("READ!", {0.1f, 0.14f}, 0.24f, 0.05f, ColorHex(0xFFF176));
+        p.Polygon({{0.75f, 0.12f}, {0.83f, 0.16f}, {0.91f, 0.12f}, {0.91f, 0.36f}, {0.83f, 0.4f}, {0.75f, 0.36f}}, Colors::White);
+        p.Line({0.83f, 0.16f}, {0.83f, 0.4f}, 0.01f, ColorHex(0x6A1B9A));
+    });
 }
 
 std::shared_ptr<Texture2D> ClockFace() {
-    static auto t = [] {
-        auto tex = NewTex(128, 128, Colors::Clear, "ClockFace");
-        Painter p(*tex, 128);
+    static auto t = Painter::Paint(NewTex(128, 128, Colors::Clear, "ClockFace"), 128, [](Painter& p) {
         p.Circle({0.5f, 0.5f}, 0.49f, ColorHex(0x37474F));
         p.Circle({0.5f, 0.5f}, 0.44f, Colors::White);
         for (int i = 0; i < 12; ++i) {
@@ -383,37 +351,31 @@ std::shared_ptr<Texture2D> ClockFace() {
             vec2 d(std::cos(a), std::sin(a));
             p.Line(vec2(0.5f) + d * 0.34f, vec2(0.5f) + d * (i % 3 ? 0.4f : 0.42f), i % 3 ? 0.02f : 0.04f, ColorHex(0x263238));
         }
-        tex->Apply();
-        return tex;
-    }();
+    });
     return t;
 }
 
 std::shared_ptr<Texture2D> SignTexture(const std::string& text, Color bg, Color fg) {
     float w = Painter::TextWidth(text, 0.5f) + 0.4f;
     int px = std::clamp(static_cast<int>(w * 64), 64, 512);
-    auto t = NewTex(px, 64, bg, "Sign" + text);
-    Painter p(*t, 64);
-    p.Text(text, {0.2f, 0.25f}, 0.5f, 0.09f, fg);
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(px, 64, bg, "Sign" + text), 64, [&](Painter& p) {
+        p.Text(text, {0.2f, 0.25f}, 0.5f, 0.09f, fg);
+    });
 }
 
 std::shared_ptr<Texture2D> Cork() {
-    auto t = NewTex(256, 160, ColorHex(0xC69C6D), "Cork");
-    Painter p(*t, 256);
-    Lcg r(11);
-    for (int i = 0; i < 300; ++i) p.Circle({r.Next(), r.Next() * 0.625f}, 0.003f, ColorHex(0xA67C52));
-    const Color notes[] = {ColorHex(0xFFF59D), Colors::White, ColorHex(0x80DEEA), ColorHex(0xF8BBD0), Colors::White};
-    for (int i = 0; i < 5; ++i) {
-        vec2 lo(0.05f + i * 0.19f, r.Range(0.08f, 0.3f));
-        p.Rect(lo, lo + vec2(0.15f, 0.22f), notes[i]);
-        for (int l = 0; l < 4; ++l)
-            p.Line(lo + vec2(0.02f, 0.17f - l * 0.04f), lo + vec2(0.13f, 0.17f - l * 0.04f), 0.006f, ColorHex(0x90A4AE));
-        p.Circle(lo + vec2(0.075f, 0.2f), 0.012f, ColorHex(0xE53935));
-    }
-    t->Apply();
-    return t;
+    return Painter::Paint(NewTex(256, 160, ColorHex(0xC69C6D), "Cork"), 256, [&](Painter& p) {
+        Lcg r(11);
+        for (int i = 0; i < 300; ++i) p.Circle({r.Next(), r.Next() * 0.625f}, 0.003f, ColorHex(0xA67C52));
+        const Color notes[] = {ColorHex(0xFFF59D), Colors::White, ColorHex(0x80DEEA), ColorHex(0xF8BBD0), Colors::White};
+        for (int i = 0; i < 5; ++i) {
+            vec2 lo(0.05f + i * 0.19f, r.Range(0.08f, 0.3f));
+            p.Rect(lo, lo + vec2(0.15f, 0.22f), notes[i]);
+            for (int l = 0; l < 4; ++l)
+                p.Line(lo + vec2(0.02f, 0.17f - l * 0.04f), lo + vec2(0.13f, 0.17f - l * 0.04f), 0.006f, ColorHex(0x90A4AE));
+            p.Circle(lo + vec2(0.075f, 0.2f), 0.012f, ColorHex(0xE53935));
+        }
+    });
 }
 
 // ---------------------------------------------------------------- room pieces
@@ -605,9 +567,7 @@ void BuildShell(Object* room, const RoomStyle& s, Parts& furniture) {
     Parts lamps;
     for (float x : {-1.5f, 1.5f})
         for (float z : {-3.0f, 0.0f, 3.0f}) lamps.push_back(MB::At(MB::Plane(1.2f, 0.3f), {x, h - 0.01f, z}, {0, 0, 180}, {1, 1, 1}, ColorHex(0xFFFDF0)));
-    auto lampMat = Material::Create("CeilingLamp", Colors::White);
-    lampMat->unlit = true;
-    AddMesh(shell, "Lamps", lamps, lampMat);
+    AddMesh(shell, "Lamps", lamps, Unlit("CeilingLamp"));
 
     // Door on the right wall near the front.
     Parts door;
@@ -641,15 +601,10 @@ void BuildShell(Object* room, const RoomStyle& s, Parts& furniture) {
             }
             break;
         case WindowKind::Porthole: {
-            auto round = Material::Create("PortholeSky", Colors::White);
-            round->SetMainTexture(Once("Sky", [] { return Sky(false); }));
-            round->unlit = true;
+            auto round = Textured("PortholeSky", Once("Sky", [] { return Sky(false); }), true);
             for (float z : {-3.0f, -1.0f, 1.0f, 3.0f}) {
                 vec3 c(-hw + 0.012f, 1.9f, z);
-                Object* o = Object::Create("Window", windows);
-                o->transform.localPosition = c;
-                o->transform.localRotation = Transform::Euler({0, FacingYaw(Facing::PosX), 0});
-                o->AddComponent<MeshRenderer>(MB::Disc(0.5f, 28), round);
+                FacingMesh(windows, "Window", MB::Disc(0.5f, 28), c, Facing::PosX, round);
                 frames.push_back(MB::At(MB::Torus(0.52f, 0.06f, 28, 8), c, {0, 0, 90}, {1, 0.35f, 1}, s.windowFrame));
                 frames.push_back(FlatPart({0.04f, 1.0f}, c + vec3(0.01f, 0, 0), Facing::PosX, s.windowFrame));
             }
@@ -672,10 +627,7 @@ void BuildShell(Object* room, const RoomStyle& s, Parts& furniture) {
             for (float z : {-2.6f, 0.2f, 3.0f}) {
                 vec3 c(-hw, 1.65f, z);
                 Decal(windows, "Window", {1.2f, 1.3f}, c, Facing::PosX, sky, 0.01f);
-                Object* top = Object::Create("WindowTop", windows);
-                top->transform.localPosition = c + vec3(0.01f, 0.65f, 0);
-                top->transform.localRotation = Transform::Euler({0, FacingYaw(Facing::PosX), 0});
-                top->AddComponent<MeshRenderer>(MB::Disc(0.6f, 28), sky);
+                FacingMesh(windows, "WindowTop", MB::Disc(0.6f, 28), c + vec3(0.01f, 0.65f, 0), Facing::PosX, sky);
                 frameRect(c, {1.2f, 1.3f}, 0.06f);
                 frames.push_back(MB::At(MB::Torus(0.63f, 0.035f, 28, 6), c + vec3(0.01f, 0.65f, 0), {0, 0, 90}, {1, 0.4f, 1}, s.windowFrame));
                 frames.push_back(FlatPart({0.04f, 1.9f}, c + vec3(0.025f, 0.3f, 0), Facing::PosX, s.windowFrame));
@@ -861,9 +813,7 @@ void BuildHallway(Object& hall) {
     Parts lamps;
     for (float z = zNear - 2; z > zFar; z -= 4)
         lamps.push_back(MB::At(MB::Plane(0.5f, 1.4f), {0, h - 0.01f, z}, {0, 0, 180}, {1, 1, 1}, ColorHex(0xFFFDF0)));
-    auto lampMat = Material::Create("HallLamp", Colors::White);
-    lampMat->unlit = true;
-    AddMesh(shell, "Lamps", lamps, lampMat);
+    AddMesh(shell, "Lamps", lamps, Unlit("HallLamp"));
 
     // Lockers in banks along both walls, with classroom doors and notice boards between.
     Parts lockers;

@@ -143,13 +143,7 @@ void Fist(Painter& p, glm::vec2 c, float dirX) {
 
 void Fists(Painter& p) {
     // A burst where the fists meet.
-    std::vector<glm::vec2> star;
-    for (int i = 0; i < 16; ++i) {
-        float a = i * 3.14159f / 8;
-        float r = i % 2 == 0 ? 0.2f : 0.1f;
-        star.push_back({0.5f + r * std::cos(a), 0.68f + r * std::sin(a)});
-    }
-    p.Polygon(star, ColorHex(0xFFEB3B));
+    p.Polygon(Painter::StarPoints({0.5f, 0.68f}, 0.2f, 0.1f, 8), ColorHex(0xFFEB3B));
     Fist(p, {0.3f, 0.42f}, 1);
     Fist(p, {0.7f, 0.42f}, -1);
     p.Line({0.5f, 0.2f}, {0.5f, 0.27f}, 0.025f, kWhite);
@@ -172,20 +166,18 @@ Color TaskIcons::TileColor(LevelType type) {
 }
 
 std::shared_ptr<Texture2D> TaskIcons::Make(LevelType type, int size) {
-    auto tex = Texture2D::Create(size, size, Colors::Clear, "TaskIcon" + std::string(LevelTypeName(type)));
-    Painter p(*tex, static_cast<float>(size));
-    Tile(p, TileColor(type));
-    switch (type) {
-        case LevelType::AskTheClass: QuestionMark(p); break;
-        case LevelType::MarkTheBox: TickOnPaper(p); break;
-        case LevelType::MonitorTheHall: Hallway(p); break;
-        case LevelType::FindTheCheater: Eyes(p); break;
-        case LevelType::SharpenThePencil: Pencil(p); break;
-        case LevelType::CleanTheBoard: DusterOnBoard(p); break;
-        case LevelType::BreakTheFight: Fists(p); break;
-    }
-    tex->Apply();
-    return tex;
+    return Painter::Paint(Texture2D::Create(size, size, Colors::Clear, "TaskIcon" + std::string(LevelTypeName(type))), static_cast<float>(size), [&](Painter& p) {
+        Tile(p, TileColor(type));
+        switch (type) {
+            case LevelType::AskTheClass: QuestionMark(p); break;
+            case LevelType::MarkTheBox: TickOnPaper(p); break;
+            case LevelType::MonitorTheHall: Hallway(p); break;
+            case LevelType::FindTheCheater: Eyes(p); break;
+            case LevelType::SharpenThePencil: Pencil(p); break;
+            case LevelType::CleanTheBoard: DusterOnBoard(p); break;
+            case LevelType::BreakTheFight: Fists(p); break;
+        }
+    });
 }
 
 Sprite TaskIcons::Get(LevelType type) {
