@@ -51,8 +51,6 @@ constexpr glm::vec3 kAskingCamPos{0, 2.7f, 4.75f};
 // The close-up: in front of the standing student, above the head, looking back, so the
 // head sits under the speech bubble and the mark buttons cover only the legs.
 constexpr glm::vec3 kCloseUpPos{0, 1.71f, 2.8f};
-// Tilted down onto the head, so the face sits between the bubble and the mark buttons.
-constexpr float kCloseUpPitch = 10;
 constexpr float kCloseUpFov = 50;
 constexpr float kAskingFov = 55;
 // Hit box around a seated or standing student, generous for a finger.
@@ -287,7 +285,7 @@ void BuildSeat(Object& students, int index, AskTheClassLevel& level, Object* bub
 
     Object* cam = Object::Create("AnswerCam", seat);
     cam->transform.localPosition = kCloseUpPos;
-    cam->transform.SetLocalEulerAngles({kCloseUpPitch, 180, 0});
+    cam->transform.SetLocalEulerAngles({0, 180, 0});
     cam->AddComponent<VirtualCamera>()->fieldOfView = kCloseUpFov;
     cam->SetActive(false);
     st->answerCam = Ref<Object>(cam);
