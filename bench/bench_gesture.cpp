@@ -16,7 +16,7 @@ namespace {
 struct Set {
     PointCloudRecognizer fast;
     ReferenceRecognizer plain;
-    std::vector<std::vector<Point>> candidates;
+    std::vector<std::vector<GesturePoint>> candidates;
 };
 
 const Set& Shipped() {

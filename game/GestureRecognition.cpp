@@ -129,7 +129,7 @@ void GestureRecognition::BeginNewStroke(Object* sprite) {
 void GestureRecognition::AddPointToStroke(const glm::vec3& world, glm::vec2 screen) {
     SpriteDrawing* drawing = Find(currentSprite.get());
     if (!drawing) return;
-    drawing->points.push_back(Point{screen.x, screen.y, strokeId});
+    drawing->points.push_back(GesturePoint{screen.x, screen.y, strokeId});
     if (LineRenderer* line = currentLineRenderer.get()) {
         line->AddPosition(world);
         vertexCount = line->positionCount();
@@ -168,7 +168,7 @@ void GestureRecognition::RecognizeGesture(Object* sprite) {
         Log::Warning("No points detected on " + sprite->name + ". Skipping recognition.");
         return;
     }
-    const Result result = Recognize(drawing->points);
+    const GestureResult result = Recognize(drawing->points);
     const std::string label(result.label);
     const std::string score = ScoreText(result.score);
     Log::Info("Recognized Gesture on " + sprite->name + ": " + label + " with Score: " + score);
@@ -193,7 +193,7 @@ void GestureRecognition::ClearAllSprites() {
     Log::Info("All sprites and line renderers cleared.");
 }
 
-const std::vector<Point>* GestureRecognition::SpritePoints(const Object* sprite) const {
+const std::vector<GesturePoint>* GestureRecognition::SpritePoints(const Object* sprite) const {
     const SpriteDrawing* d = Find(sprite);
     return d ? &d->points : nullptr;
 }

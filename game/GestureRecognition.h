@@ -55,12 +55,12 @@ public:
     void RecognizeGesture(Object* sprite);
     // The point 10 units in front of the main camera under a screen pixel.
     glm::vec3 GetWorldPosition(glm::vec2 screen) const;
-    Result Recognize(std::span<const Point> points) { return trainingSet.Recognize(points); }
+    GestureResult Recognize(std::span<const GesturePoint> points) { return trainingSet.Recognize(points); }
     // Erases every drawing; bound to a control.
     void ClearAllSprites();
 
     // What a sprite holds since the last clearing; null when it was never drawn on.
-    const std::vector<Point>* SpritePoints(const Object* sprite) const;
+    const std::vector<GesturePoint>* SpritePoints(const Object* sprite) const;
     std::vector<LineRenderer*> SpriteLines(const Object* sprite) const;
     // Whether a delayed classification waits, for this sprite or (with none given) for any.
     bool IsRecognizing(const Object* sprite = nullptr) const;
@@ -72,7 +72,7 @@ private:
     };
     struct SpriteDrawing {
         Ref<Object> sprite;
-        std::vector<Point> points;
+        std::vector<GesturePoint> points;
         std::vector<StrokeLine> lines;
         bool recognizing = false;
         bool resume = false;   // a wait cut short by deactivation, to run again

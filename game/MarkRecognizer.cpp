@@ -72,8 +72,8 @@ size_t MarkRecognizer::TrainingSet::Load(const fs::path& folder) {
 
 size_t MarkRecognizer::TrainingSet::Count() const { return recognizer ? recognizer->TemplateCount() : 0; }
 
-Result MarkRecognizer::TrainingSet::Recognize(std::span<const Point> points) {
-    if (!recognizer) return Result{};
+GestureResult MarkRecognizer::TrainingSet::Recognize(std::span<const GesturePoint> points) {
+    if (!recognizer) return GestureResult{};
     return recognizer->Recognize(points);
 }
 

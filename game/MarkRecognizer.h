@@ -5,8 +5,8 @@
 #include <span>
 
 #include "engine/Component.h"
-#include "gesture/Point.h"
-#include "gesture/Result.h"
+#include "gesture/GesturePoint.h"
+#include "gesture/GestureResult.h"
 
 class PointCloudRecognizer;
 
@@ -32,7 +32,7 @@ public:
         bool empty() const { return Count() == 0; }
         // The nearest template's label ("No match" with no templates or an empty drawing) and
         // its score. The label views this set: copy it before the set is loaded again or dies.
-        Result Recognize(std::span<const Point> points);
+        GestureResult Recognize(std::span<const GesturePoint> points);
 
     private:
         std::unique_ptr<PointCloudRecognizer> recognizer;
@@ -49,5 +49,5 @@ public:
     void Start() override;
 
     // Classifies every stroke of a drawing (pointer pixels, with stroke ids) as one mark.
-    Result Recognize(std::span<const Point> points) { return trainingSet.Recognize(points); }
+    GestureResult Recognize(std::span<const GesturePoint> points) { return trainingSet.Recognize(points); }
 };

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "gesture/Point.h"
+#include "gesture/GesturePoint.h"
 
 // A labelled drawing as authored, before normalisation.
 struct GestureTemplate {
     std::string label;
-    std::vector<Point> points;
+    std::vector<GesturePoint> points;
 };

@@ -6,7 +6,7 @@
 namespace {
 constexpr int N = PointCloud::SampleCount;
 
-bool Usable(const Point& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+bool Usable(const GesturePoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
 // Double precision throughout: float input may span up to 2^128 pixels, whose squares a float cannot hold.
 double Distance(double ax, double ay, double bx, double by) {
@@ -16,12 +16,12 @@ double Distance(double ax, double ay, double bx, double by) {
 }
 }  // namespace
 
-bool PointCloud::Normalize(std::span<const Point> points, PointCloud& out) {
+bool PointCloud::Normalize(std::span<const GesturePoint> points, PointCloud& out) {
     // Path length within strokes; the jump from one stroke to the next is not drawn.
     double length = 0;
-    const Point* first = nullptr;
-    const Point* last = nullptr;
-    for (const Point& p : points) {
+    const GesturePoint* first = nullptr;
+    const GesturePoint* last = nullptr;
+    for (const GesturePoint& p : points) {
         if (!Usable(p)) continue;
         if (!first) first = &p;
         if (last && last->StrokeID == p.StrokeID) length += Distance(last->X, last->Y, p.X, p.Y);
@@ -41,7 +41,7 @@ bool PointCloud::Normalize(std::span<const Point> points, PointCloud& out) {
     double px = first->X;
     double py = first->Y;
     int32_t stroke = first->StrokeID;
-    for (const Point* it = first + 1; it <= last && count < N; ++it) {
+    for (const GesturePoint* it = first + 1; it <= last && count < N; ++it) {
         if (!Usable(*it)) continue;
         const double cx = it->X;
         const double cy = it->Y;

@@ -2,7 +2,7 @@
 #include <array>
 #include <span>
 
-#include "gesture/Point.h"
+#include "gesture/GesturePoint.h"
 
 // A drawing resampled to SampleCount points along its strokes, scaled uniformly so its larger
 // side is 1, and centred on its centroid: the common frame in which clouds are compared.
@@ -14,5 +14,5 @@ struct PointCloud {
 
     // Fills `out` from raw points. Points with a non-finite coordinate are ignored. Returns false,
     // leaving `out` untouched, when what remains has no length to resample (no points, taps only).
-    static bool Normalize(std::span<const Point> points, PointCloud& out);
+    static bool Normalize(std::span<const GesturePoint> points, PointCloud& out);
 };

@@ -198,7 +198,7 @@ void SquareRoots(float* v) {
 }
 }  // namespace
 
-bool PointCloudRecognizer::AddTemplate(std::string label, std::span<const Point> points) {
+bool PointCloudRecognizer::AddTemplate(std::string label, std::span<const GesturePoint> points) {
     PointCloud cloud;
     if (!PointCloud::Normalize(points, cloud)) return false;
     labels.push_back(std::move(label));
@@ -215,14 +215,14 @@ void PointCloudRecognizer::Clear() {
     order.clear();
 }
 
-Result PointCloudRecognizer::Recognize(std::span<const Point> points) {
+GestureResult PointCloudRecognizer::Recognize(std::span<const GesturePoint> points) {
     PointCloud candidate;
-    if (clouds.empty() || !PointCloud::Normalize(points, candidate)) return Result{};
+    if (clouds.empty() || !PointCloud::Normalize(points, candidate)) return GestureResult{};
     return Classify(candidate);
 }
 
-Result PointCloudRecognizer::Classify(const PointCloud& candidate) {
-    if (clouds.empty()) return Result{};
+GestureResult PointCloudRecognizer::Classify(const PointCloud& candidate) {
+    if (clouds.empty()) return GestureResult{};
 
     // A cheap bound per template orders the search, so that a close template is found first
     // and most of the rest are ruled out without matching.
@@ -286,7 +286,7 @@ Result PointCloudRecognizer::Classify(const PointCloud& candidate) {
         }
     }
 
-    Result result;
+    GestureResult result;
     if (bestIndex < 0) return result;
     result.label = labels[bestIndex];
     result.distance = bestDistance;

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gesture/Point.h"
+#include "gesture/GesturePoint.h"
 #include "gesture/PointCloud.h"
-#include "gesture/Result.h"
+#include "gesture/GestureResult.h"
 #include "gesture/GestureTemplate.h"
 
 // The $P point-cloud recognizer (Vatavu, Anthony and Wobbrock, 2012): a drawing takes the label of
@@ -25,7 +25,7 @@ public:
 
     // Adds a template after those already held; false (nothing added) when its points have no
     // length to resample, so it could never be matched.
-    bool AddTemplate(std::string label, std::span<const Point> points);
+    bool AddTemplate(std::string label, std::span<const GesturePoint> points);
     bool AddTemplate(const GestureTemplate& t) { return AddTemplate(t.label, t.points); }
     void Clear();
 
@@ -34,10 +34,10 @@ public:
 
     // Classifies a drawing (pointer pixels, any stroke ids). With no templates, or a drawing with no
     // length (no points, a tap, only non-finite coordinates), the result is "No match" with score 0.
-    Result Recognize(std::span<const Point> points);
+    GestureResult Recognize(std::span<const GesturePoint> points);
 
 private:
-    Result Classify(const PointCloud& candidate);
+    GestureResult Classify(const PointCloud& candidate);
 
     static constexpr int N = PointCloud::SampleCount;
 

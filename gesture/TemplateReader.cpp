@@ -45,7 +45,7 @@ bool ReadDocument(const pugi::xml_document& doc, GestureTemplate& out, std::stri
         int pointNumber = 0;
         for (pugi::xml_node p : s.children("Point")) {
             ++pointNumber;
-            Point point{0, 0, stroke};
+            GesturePoint point{0, 0, stroke};
             for (const char* axis : {"X", "Y"}) {
                 const pugi::xml_attribute a = p.attribute(axis);
                 float& value = axis[0] == 'X' ? point.X : point.Y;

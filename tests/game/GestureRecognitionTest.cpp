@@ -98,7 +98,7 @@ protected:
     std::set<int32_t> StrokeIds(const Object* sprite) const {
         std::set<int32_t> ids;
         if (auto* points = gestures->SpritePoints(sprite))
-            for (const Point& p : *points) ids.insert(p.StrokeID);
+            for (const GesturePoint& p : *points) ids.insert(p.StrokeID);
         return ids;
     }
 

@@ -20,7 +20,7 @@ namespace {
 fs::path ShippedSet() { return fs::path(CLASSACT_ASSET_DIR) / "GestureSet" / "10-stylus-MEDIUM"; }
 
 // A polyline through `corners` sampled every few pixels, as drag events would give it.
-void Polyline(std::vector<Point>& out, std::vector<std::pair<float, float>> corners, int32_t stroke) {
+void Polyline(std::vector<GesturePoint>& out, std::vector<std::pair<float, float>> corners, int32_t stroke) {
     out.push_back({corners[0].first, corners[0].second, stroke});
     for (size_t i = 1; i < corners.size(); ++i) {
         auto [x0, y0] = corners[i - 1];
@@ -34,14 +34,14 @@ void Polyline(std::vector<Point>& out, std::vector<std::pair<float, float>> corn
 }
 
 // Pointer pixels, y up: a short arm down to the vertex, a long arm up to the right.
-std::vector<Point> Tick(float x, float y, float size) {
-    std::vector<Point> p;
+std::vector<GesturePoint> Tick(float x, float y, float size) {
+    std::vector<GesturePoint> p;
     Polyline(p, {{x, y + 0.4f * size}, {x + 0.3f * size, y}, {x + size, y + size}}, 0);
     return p;
 }
 
-std::vector<Point> Cross(float x, float y, float size) {
-    std::vector<Point> p;
+std::vector<GesturePoint> Cross(float x, float y, float size) {
+    std::vector<GesturePoint> p;
     Polyline(p, {{x, y + size}, {x + size, y}}, 0);
     Polyline(p, {{x + size, y + size}, {x, y}}, 1);
     return p;
@@ -106,7 +106,7 @@ TEST_F(MarkRecognizerTest, MissingFolderWarnsAndEveryDrawingIsNoMatch) {
     const auto warnings = Lines(LogLevel::Warning, missing.string());
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_EQ(Lines(LogLevel::Info, "Loaded gestures: "), std::vector<std::string>{"Loaded gestures: 0"});
-    const Result r = recognizer->Recognize(Tick(100, 100, 120));
+    const GestureResult r = recognizer->Recognize(Tick(100, 100, 120));
     EXPECT_EQ(r.label, "No match");
     EXPECT_EQ(r.score, 0);
 }
@@ -115,7 +115,7 @@ TEST_F(MarkRecognizerTest, MissingFolderWarnsAndEveryDrawingIsNoMatch) {
 TEST_F(MarkRecognizerTest, TicksInPointerPixelsAreCheckmarksAndCrossesAreNot) {
     struct Case {
         const char* what;
-        std::vector<Point> drawing;
+        std::vector<GesturePoint> drawing;
         bool tick;
     } cases[] = {
         {"small tick low left", Tick(40, 60, 60), true},
@@ -127,7 +127,7 @@ TEST_F(MarkRecognizerTest, TicksInPointerPixelsAreCheckmarksAndCrossesAreNot) {
     };
     MarkRecognizer* recognizer = Started(ShippedSet());
     for (const Case& c : cases) {
-        const Result r = recognizer->Recognize(c.drawing);
+        const GestureResult r = recognizer->Recognize(c.drawing);
         EXPECT_EQ(r.label == "Checkmark", c.tick) << c.what << ": " << r.label;
         EXPECT_GT(r.score, 0) << c.what;
     }

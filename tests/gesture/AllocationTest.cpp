@@ -31,13 +31,13 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 TEST(PointCloudRecognizer, RecognizeAllocatesNothing) {
     PointCloudRecognizer r;
     ASSERT_GT(TemplateReader::LoadFolder(fixtures::ShippedSet(), r, nullptr), 0u);
-    const std::vector<Point> tick = fixtures::Tick();
-    const std::vector<Point> cross = fixtures::Cross();
+    const std::vector<GesturePoint> tick = fixtures::Tick();
+    const std::vector<GesturePoint> cross = fixtures::Cross();
     PointCloudRecognizer copy = r;  // a component copied at start-up keeps its scratch space
     counting = true;
-    const Result a = r.Recognize(tick);
-    const Result b = copy.Recognize(cross);
-    const Result c = r.Recognize(std::vector<Point>{});
+    const GestureResult a = r.Recognize(tick);
+    const GestureResult b = copy.Recognize(cross);
+    const GestureResult c = r.Recognize(std::vector<GesturePoint>{});
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_EQ(a.label, "Checkmark");

@@ -40,7 +40,7 @@ std::vector<Drawing> MmgCrosses() {
 double Share(PointCloudRecognizer& r, const std::vector<Drawing>& drawings, bool tick, std::string& misses) {
     int hits = 0;
     for (const Drawing& d : drawings) {
-        const Result m = r.Recognize(d.points);
+        const GestureResult m = r.Recognize(d.points);
         if ((m.label == "Checkmark") == tick)
             ++hits;
         else
@@ -54,7 +54,7 @@ TEST(GestureSet, ShippedSetLoadsCleanlyWithTicksAndCrossesInOneAndTwoStrokes) {
     std::map<std::string, std::set<size_t>> strokeCounts;
     for (const GestureTemplate& t : TemplateReader::ReadFolder(fixtures::ShippedSet(), [](const std::string& w) { ADD_FAILURE() << w; })) {
         std::set<int32_t> ids;
-        for (const Point& p : t.points) ids.insert(p.StrokeID);
+        for (const GesturePoint& p : t.points) ids.insert(p.StrokeID);
         strokeCounts[t.label].insert(ids.size());
     }
     ASSERT_EQ(strokeCounts.size(), 2u);
@@ -104,7 +104,7 @@ TEST(GestureSet, AgreesWithThePlainAlgorithmOnHumanDrawings) {
     for (Drawing& d : MmgCrosses()) all.push_back(std::move(d));
     ASSERT_EQ(all.size(), 400u);
     for (const Drawing& d : all) {
-        const Result r = fast.Recognize(d.points);
+        const GestureResult r = fast.Recognize(d.points);
         const auto o = plain.Recognize(d.points);
         ASSERT_EQ(r.templateIndex, o.index) << d.file;
         ASSERT_EQ(r.distance, o.distance) << d.file;
@@ -121,7 +121,7 @@ TEST(GestureSet, AgreesWithThePlainAlgorithmOnHumanDrawings) {
     const auto candidates = fixtures::ReadDrawings(mmg / "11-stylus-MEDIUM", false);
     ASSERT_EQ(candidates.size(), 160u);
     for (size_t i = 0; i < candidates.size(); i += 4) {
-        const Result r = fastMmg.Recognize(candidates[i].points);
+        const GestureResult r = fastMmg.Recognize(candidates[i].points);
         const auto o = plainMmg.Recognize(candidates[i].points);
         ASSERT_EQ(r.templateIndex, o.index) << candidates[i].file;
         ASSERT_EQ(r.distance, o.distance) << candidates[i].file;

@@ -23,14 +23,14 @@ struct Pair {
     PointCloudRecognizer fast;
     ReferenceRecognizer plain;
 
-    void Add(const std::string& label, const std::vector<Point>& points) {
+    void Add(const std::string& label, const std::vector<GesturePoint>& points) {
         const bool a = fast.AddTemplate(label, points);
         const bool b = plain.AddTemplate(label, points);
         ASSERT_EQ(a, b) << label;
     }
     // Recognizes with both and insists they agree to the bit.
-    Result Check(const std::vector<Point>& points, const std::string& what) {
-        const Result r = fast.Recognize(points);
+    GestureResult Check(const std::vector<GesturePoint>& points, const std::string& what) {
+        const GestureResult r = fast.Recognize(points);
         const ReferenceRecognizer::Outcome o = plain.Recognize(points);
         EXPECT_EQ(std::string(r.label), o.label) << what;
         EXPECT_EQ(r.templateIndex, o.index) << what;
@@ -52,12 +52,12 @@ protected:
     Pair set;
 };
 
-std::vector<Point> Scaled(std::vector<Point> p, float k, float dx = 0, float dy = 0) {
-    for (Point& q : p) q = {q.X * k + dx, q.Y * k + dy, q.StrokeID};
+std::vector<GesturePoint> Scaled(std::vector<GesturePoint> p, float k, float dx = 0, float dy = 0) {
+    for (GesturePoint& q : p) q = {q.X * k + dx, q.Y * k + dy, q.StrokeID};
     return p;
 }
-std::vector<Point> Renumbered(std::vector<Point> p, int32_t first, int32_t second) {
-    for (Point& q : p) q.StrokeID = q.StrokeID == 0 ? first : second;
+std::vector<GesturePoint> Renumbered(std::vector<GesturePoint> p, int32_t first, int32_t second) {
+    for (GesturePoint& q : p) q.StrokeID = q.StrokeID == 0 ? first : second;
     return p;
 }
 }  // namespace
@@ -65,24 +65,24 @@ std::vector<Point> Renumbered(std::vector<Point> p, int32_t first, int32_t secon
 // Degenerate and extreme drawings: a sound label, a finite score in [0, 1], never NaN, and the
 // plain algorithm's answer. An empty expectation means any label will do.
 TEST_F(SmallSet, ExtremeDrawingsGetASoundAnswer) {
-    std::vector<Point> tickWithBadPoints = Tick();
+    std::vector<GesturePoint> tickWithBadPoints = Tick();
     tickWithBadPoints.insert(tickWithBadPoints.begin() + 5, {NaN, 10, 0});
     tickWithBadPoints.insert(tickWithBadPoints.begin() + 20, {50, Inf, 0});
     tickWithBadPoints.push_back({-Inf, NaN, 0});
-    std::vector<Point> doubled;
-    for (const Point& p : Tick()) doubled.insert(doubled.end(), {p, p});
-    std::vector<Point> retrace;
+    std::vector<GesturePoint> doubled;
+    for (const GesturePoint& p : Tick()) doubled.insert(doubled.end(), {p, p});
+    std::vector<GesturePoint> retrace;
     for (int i = 0; i < 62; ++i) retrace.push_back({i % 2 ? 10.0f : 0.0f, 0, 0});
 
     struct Case {
         const char* name;
-        std::vector<Point> points;
+        std::vector<GesturePoint> points;
         std::string label;
     };
     const std::vector<Case> cases = {
         {"no points", {}, "No match"},
         {"one point", {{5, 5, 0}}, "No match"},
-        {"all points equal", std::vector<Point>(10, Point{7, 7, 3}), "No match"},
+        {"all points equal", std::vector<GesturePoint>(10, GesturePoint{7, 7, 3}), "No match"},
         {"taps in separate strokes", {{0, 0, 0}, {50, 80, 1}, {90, 10, 2}}, "No match"},
         {"only non-finite points", {{NaN, 0, 0}, {Inf, 1, 0}, {2, -Inf, 0}}, "No match"},
         {"horizontal line", Line(10, 20, 300, 20), "line"},
@@ -98,7 +98,7 @@ TEST_F(SmallSet, ExtremeDrawingsGetASoundAnswer) {
         {"stroke ids far apart and negative", Renumbered(Cross(), -5, 100000), "X"},
     };
     for (const Case& c : cases) {
-        const Result r = set.Check(c.points, c.name);
+        const GestureResult r = set.Check(c.points, c.name);
         if (!c.label.empty()) {
             EXPECT_EQ(r.label, c.label) << c.name;
         }
@@ -113,11 +113,11 @@ TEST_F(SmallSet, ExtremeDrawingsGetASoundAnswer) {
 }
 
 TEST_F(SmallSet, UnusablePointsAreIgnoredAsIfAbsent) {
-    std::vector<Point> noisy = Tick();
+    std::vector<GesturePoint> noisy = Tick();
     noisy.insert(noisy.begin() + 3, {NaN, NaN, 0});
     noisy.insert(noisy.begin() + 17, {Inf, 4, 0});
-    const Result clean = set.fast.Recognize(Tick());
-    const Result r = set.fast.Recognize(noisy);
+    const GestureResult clean = set.fast.Recognize(Tick());
+    const GestureResult r = set.fast.Recognize(noisy);
     EXPECT_EQ(r.distance, clean.distance);
     EXPECT_EQ(r.templateIndex, clean.templateIndex);
 }
@@ -132,15 +132,15 @@ TEST_F(SmallSet, SameShapeAnywhereAtAnySizeMatchesTheSameTemplate) {
 TEST(PointCloudRecognizer, ATemplateMatchesItselfExactly) {
     PointCloudRecognizer r;
     ASSERT_TRUE(r.AddTemplate("X", Cross()));
-    const Result m = r.Recognize(Cross());
+    const GestureResult m = r.Recognize(Cross());
     EXPECT_EQ(m.distance, 0);
     EXPECT_EQ(m.score, 1);
 }
 
 TEST(PointCloudRecognizer, WithoutTemplatesEverythingIsNoMatch) {
     PointCloudRecognizer r;
-    for (const std::vector<Point>& d : {Tick(), Cross(), std::vector<Point>{}}) {
-        const Result m = r.Recognize(d);
+    for (const std::vector<GesturePoint>& d : {Tick(), Cross(), std::vector<GesturePoint>{}}) {
+        const GestureResult m = r.Recognize(d);
         EXPECT_EQ(m.label, "No match");
         EXPECT_EQ(m.score, 0);
         EXPECT_EQ(m.templateIndex, -1);
@@ -152,9 +152,9 @@ TEST(PointCloudRecognizer, WithoutTemplatesEverythingIsNoMatch) {
 
 TEST(PointCloudRecognizer, TemplatesWithoutLengthAreRefused) {
     PointCloudRecognizer r;
-    EXPECT_FALSE(r.AddTemplate("empty", std::vector<Point>{}));
-    EXPECT_FALSE(r.AddTemplate("dot", std::vector<Point>(4, Point{1, 1, 0})));
-    EXPECT_FALSE(r.AddTemplate("taps", std::vector<Point>{{0, 0, 0}, {9, 9, 1}}));
+    EXPECT_FALSE(r.AddTemplate("empty", std::vector<GesturePoint>{}));
+    EXPECT_FALSE(r.AddTemplate("dot", std::vector<GesturePoint>(4, GesturePoint{1, 1, 0})));
+    EXPECT_FALSE(r.AddTemplate("taps", std::vector<GesturePoint>{{0, 0, 0}, {9, 9, 1}}));
     EXPECT_EQ(r.TemplateCount(), 0u);
 }
 
@@ -198,8 +198,8 @@ TEST(PointCloudRecognizer, AgreesWithThePlainAlgorithmOnRandomDrawings) {
 
     Pair crowd;
     auto jittered = [&](float amount) {
-        std::vector<Point> p = Tick(2);
-        for (Point& q : p) {
+        std::vector<GesturePoint> p = Tick(2);
+        for (GesturePoint& q : p) {
             q.X += amount * (static_cast<float>(rng() % 2001) / 1000.0f - 1);
             q.Y += amount * (static_cast<float>(rng() % 2001) / 1000.0f - 1);
         }
@@ -208,7 +208,7 @@ TEST(PointCloudRecognizer, AgreesWithThePlainAlgorithmOnRandomDrawings) {
     for (int i = 0; i < 30; ++i) crowd.Add("c" + std::to_string(i), jittered(1.5f));
 
     for (int i = 0; i < 150; ++i) {
-        const std::vector<Point> d = fixtures::RandomDrawing(rng);
+        const std::vector<GesturePoint> d = fixtures::RandomDrawing(rng);
         shipped.Check(d, "shipped, drawing " + std::to_string(i));
         random.Check(d, "random, drawing " + std::to_string(i));
         crowd.Check(jittered(1.5f), "crowd, drawing " + std::to_string(i));

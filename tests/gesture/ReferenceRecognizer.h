@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gesture/Point.h"
+#include "gesture/GesturePoint.h"
 
 #if defined(__clang__)
 #pragma clang fp contract(off)
@@ -31,11 +31,11 @@ public:
         int index = -1;
     };
 
-    bool AddTemplate(const std::string& label, const std::vector<Point>& points);
-    Outcome Recognize(const std::vector<Point>& points) const;
+    bool AddTemplate(const std::string& label, const std::vector<GesturePoint>& points);
+    Outcome Recognize(const std::vector<GesturePoint>& points) const;
 
     // Resample to 32, scale, translate; false for a drawing with no length.
-    static bool Normalize(std::vector<Point> points, Cloud& out);
+    static bool Normalize(std::vector<GesturePoint> points, Cloud& out);
     static float GreedyCloudMatch(const Cloud& a, const Cloud& b);
 
 private:
@@ -113,10 +113,10 @@ inline float CloudDistance(const ReferenceRecognizer::Cloud& a, const ReferenceR
 }
 }  // namespace reference_detail
 
-inline bool ReferenceRecognizer::Normalize(std::vector<Point> input, Cloud& out) {
+inline bool ReferenceRecognizer::Normalize(std::vector<GesturePoint> input, Cloud& out) {
     using namespace reference_detail;
     std::vector<P> points;
-    for (const Point& p : input)
+    for (const GesturePoint& p : input)
         if (std::isfinite(p.X) && std::isfinite(p.Y)) points.push_back({p.X, p.Y, p.StrokeID});
     if (points.empty() || !(PathLength(points) > 0)) return false;
     std::vector<P> r = Resample(points);
@@ -161,7 +161,7 @@ inline float ReferenceRecognizer::GreedyCloudMatch(const Cloud& a, const Cloud& 
     return min;
 }
 
-inline bool ReferenceRecognizer::AddTemplate(const std::string& label, const std::vector<Point>& points) {
+inline bool ReferenceRecognizer::AddTemplate(const std::string& label, const std::vector<GesturePoint>& points) {
     Cloud c;
     if (!Normalize(points, c)) return false;
     labels.push_back(label);
@@ -169,7 +169,7 @@ inline bool ReferenceRecognizer::AddTemplate(const std::string& label, const std
     return true;
 }
 
-inline ReferenceRecognizer::Outcome ReferenceRecognizer::Recognize(const std::vector<Point>& points) const {
+inline ReferenceRecognizer::Outcome ReferenceRecognizer::Recognize(const std::vector<GesturePoint>& points) const {
     using namespace reference_detail;
     Outcome o;
     Cloud c;

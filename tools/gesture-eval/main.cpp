@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     int own = 0;
-    std::vector<std::vector<Point>> drawings;
+    std::vector<std::vector<GesturePoint>> drawings;
     std::map<std::string, int, std::less<>> counts;
     for (const fs::path& f : inputs) {
         std::string error;
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
             continue;
         }
         if (flipY)
-            for (Point& p : t->points) p.Y = -p.Y;
-        const Result r = recognizer.Recognize(t->points);
+            for (GesturePoint& p : t->points) p.Y = -p.Y;
+        const GestureResult r = recognizer.Recognize(t->points);
         std::printf("%s\t%.*s\t%.4f\n", f.c_str(), static_cast<int>(r.label.size()), r.label.data(), r.score);
         ++counts[std::string(r.label)];
         own += r.label == t->label;

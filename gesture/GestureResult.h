@@ -3,7 +3,7 @@
 #include <string_view>
 
 // The outcome of one classification.
-struct Result {
+struct GestureResult {
     // The nearest template's label, or "No match". Points into the recognizer's own labels:
     // copy it if it must outlive a change to the recognizer's templates.
     std::string_view label = "No match";
