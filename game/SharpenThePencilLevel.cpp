@@ -73,13 +73,7 @@ void SharpenThePencilLevel::StartLevel() {
     if (pencils.empty()) {
         Log::Error(where + ": the template holds no pencils; add at least one. Moving on.");
         levelState = State::Complete;
-        Ref<SharpenThePencilLevel> self(this);
-        Tween::DelayedCall(
-            kFinishDelay,
-            [self] {
-                if (SharpenThePencilLevel* l = self.get()) l->LevelFinish();
-            },
-            true, TweenLink(this));
+        FinishAfterDelay();
     }
     UpdateHint();
 }
@@ -318,7 +312,11 @@ void SharpenThePencilLevel::PlacePencilDown() {
     levelState = State::Complete;
     Open(readyForClass);
     if (FbRemoteValues::sharpenPencilInterEnabled) AdsManager::ShowInterstitialAd("Sharpen_pencil", nullptr);
-    // Unscaled, so the bell comes whether or not an ad is up; dies with the level.
+    FinishAfterDelay();
+}
+
+// Unscaled, so the bell comes whether or not an ad is up; dies with the level.
+void SharpenThePencilLevel::FinishAfterDelay() {
     Ref<SharpenThePencilLevel> self(this);
     Tween::DelayedCall(
         kFinishDelay,

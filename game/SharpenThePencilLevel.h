@@ -110,6 +110,7 @@ private:
     static void Open(const Ref<TweenAnimation>& banner);
     void PlaySharpAnimations(bool play);
     void UpdateHint();
+    void FinishAfterDelay();   // LevelFinish after kFinishDelay
 
     bool started_ = false;
     bool pressForUi_ = false;        // the current press began on a UI control or under a modal

@@ -170,12 +170,7 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::BuildBillboards(const glm::vec3& cameraRight, const glm::vec3& cameraUp, Mesh& out) const {
-    out.vertices.clear();
-    out.normals.clear();
-    out.uv.clear();
-    out.colors.clear();
-    out.indices.clear();
-    out.blendShapes.clear();
+    out.Clear();
     glm::mat4 toWorld = !worldSpace && gameObject() ? transform().LocalToWorld() : glm::mat4(1);
     glm::vec3 normal = glm::normalize(glm::cross(cameraUp, cameraRight));
     for (const Particle& p : particles_) {

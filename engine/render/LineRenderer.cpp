@@ -41,12 +41,7 @@ std::vector<glm::vec3> LineRenderer::WorldPositions() const {
 }
 
 void LineRenderer::BuildMesh(const glm::vec3& viewPosition, Mesh& out) const {
-    out.vertices.clear();
-    out.normals.clear();
-    out.uv.clear();
-    out.colors.clear();
-    out.indices.clear();
-    out.blendShapes.clear();
+    out.Clear();
     std::vector<glm::vec3> pts = WorldPositions();
     if (loop && pts.size() > 2) pts.push_back(pts.front());
     if (pts.size() < 2) {

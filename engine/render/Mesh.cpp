@@ -8,6 +8,15 @@ int Mesh::BlendShapeIndex(const std::string& shapeName) const {
     return -1;
 }
 
+void Mesh::Clear() {
+    vertices.clear();
+    normals.clear();
+    uv.clear();
+    colors.clear();
+    indices.clear();
+    blendShapes.clear();
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), glm::vec3(0));
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {

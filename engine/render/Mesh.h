@@ -25,6 +25,8 @@ public:
     std::vector<BlendShape> blendShapes;
 
     int BlendShapeIndex(const std::string& shapeName) const;   // -1 when absent
+    // Empties the geometry (keeping the buffers' capacity), for meshes rebuilt every frame.
+    void Clear();
     void RecalculateNormals();
     void MarkChanged() { ++version_; }
     uint64_t version() const { return version_; }
