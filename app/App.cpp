@@ -12,7 +12,7 @@
 #include "app/AutoplayTasks.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
-#include "app/ScreenLocator.h"
+#include "engine/ui/ScreenLocator.h"
 #include "adlayer/AdController.h"
 #include "adlayer/DeviceSettingsManager.h"
 #include "adlayer/TestingAds.h"

@@ -1,6 +1,6 @@
 #include "app/Autoplay.h"
 
-#include "app/ScreenLocator.h"
+#include "engine/ui/ScreenLocator.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/tween/Tween.h"
 
 Component::~Component() {
     if (Engine* e = Engine::Current()) {
@@ -60,4 +61,8 @@ std::string Component::TypeName() const {
     std::string out = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
     return out;
+}
+
+void Component::After(float seconds, std::function<void()> fn, bool unscaled) {
+    Tween::DelayedCall(seconds, std::move(fn), unscaled, TweenLink(this));
 }

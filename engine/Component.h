@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "engine/Ref.h"
@@ -33,6 +34,10 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
+
+    // Runs `fn` after `seconds` of scaled (or unscaled) time, unless this component is
+    // destroyed first: a late callback never needs to re-check its owner.
+    void After(float seconds, std::function<void()> fn, bool unscaled = false);
 
     virtual void Awake() {}
     virtual void OnEnable() {}

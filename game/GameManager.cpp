@@ -174,6 +174,9 @@ void GameManager::StartCurrentLevel(bool instant) {
         return;
     }
     currentLevel = Ref<Level>(level);
+    // The schedule's entry decides the kind, so the catalog, the bot and the stored keys agree.
+    level->type = slot.level.type;
+    level->levelName = slot.level.build.name;
     level->LevelValues = slot.levelValues;
     level->instant = instant;
     obj->SetActive(true);

@@ -1,5 +1,7 @@
 #include "game/Level.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Template.h"
@@ -104,13 +106,8 @@ void Level::RingBell() {
 void Level::CompleteGraded(const Grading& grading) {
     RingBell();
 
-    if (Object* cam = teacherCam.get()) cam->SetActive(true);
-    if (Teacher* t = ChosenTeacher()) {
-        t->gameObject()->SetActive(true);
-        bool happy = correctChoices > 0;
-        if (Animator* a = t->animator.get()) a->SetTrigger(happy ? "Happy" : "Sad");
-        t->SetExpression(happy ? Expression::Happy : Expression::Sad);
-    }
+    if (grading.teacherDelay > 0) After(grading.teacherDelay, [this] { ShowTeacher(); });
+    else ShowTeacher();
 
     const SubjectData* subject = nullptr;
     if (GameManager* gm = GameManager::Instance.get()) subject = &gm->CurrentSubject();
@@ -132,6 +129,32 @@ void Level::CompleteGraded(const Grading& grading) {
             if (Level* l = self.get()) l->ShowPanel(sound);
         },
         true, TweenLink(this));
+}
+
+void Level::ShowTeacher() {
+    if (Object* cam = teacherCam.get()) cam->SetActive(true);
+    if (Teacher* t = ChosenTeacher()) {
+        t->gameObject()->SetActive(true);
+        bool happy = correctChoices > 0;
+        if (Animator* a = t->animator.get()) a->SetTrigger(happy ? "Happy" : "Sad");
+        t->SetExpression(happy ? Expression::Happy : Expression::Sad);
+    }
+}
+
+std::string Level::Phase() const {
+    if (Object* panel = LevelCompletePanel.get(); panel && panel->activeInHierarchy()) return "complete";
+    return "playing";
+}
+
+nlohmann::json Level::Describe() const {
+    nlohmann::json d;
+    d["name"] = levelName;
+    d["type"] = std::string(LevelTypeName(type));
+    d["phase"] = Phase();
+    d["correctChoices"] = correctChoices;
+    d["claimed"] = claimed_;
+    d["rewardCash"] = RewardCash;
+    return d;
 }
 
 void Level::ShowPanel(AudioClipPtr completeSound) {

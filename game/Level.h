@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
@@ -63,6 +65,7 @@ public:
         std::string topWord;   // "Excellent" or "Perfect"
         std::string phrase;    // e.g. " questions answered correctly."
         AudioClipPtr completeSound;
+        float teacherDelay = 0;   // seconds from the bell to the teacher showing and reacting
     };
     void CompleteGraded(const Grading& grading);
     // The bell of every task: fill to 1 over 0.5 s, swap the icons, ring.
@@ -75,9 +78,19 @@ public:
     // "Bad" for none right, the top word for all, "Good" otherwise.
     static std::string Grade(int correct, int fullCount, const std::string& topWord);
 
+    // What a player sees of the running level, for the bot and the state dump: at least
+    // "name", "type" and "phase"; tasks add their texts, fill amounts and screen points.
+    virtual nlohmann::json Describe() const;
+    // The phase word Describe reports; tasks override.
+    virtual std::string Phase() const;
+
+    // The schedule name this level was built from (stamped by the driver).
+    std::string levelName;
+
     std::string TypeName() const override { return "Level"; }
 
 private:
+    void ShowTeacher();
     void ShowPanel(AudioClipPtr completeSound);
     bool claimed_ = false;   // a claim or double pay pays and advances once
 };

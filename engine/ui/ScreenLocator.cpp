@@ -1,4 +1,4 @@
-#include "app/ScreenLocator.h"
+#include "engine/ui/ScreenLocator.h"
 
 #include "engine/Object.h"
 #include "engine/Screen.h"
