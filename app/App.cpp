@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "app/AutoplayTasks.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "engine/ui/ScreenLocator.h"
@@ -30,6 +29,7 @@
 #include "engine/Screen.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
+#include "tasks/TaskList.h"
 #include "platform/GameWindow.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +139,7 @@ int App::Main(int argc, char** argv) {
         AdDeviceFacts{facts.memoryMb, facts.graphicsMemoryMb, facts.batteryPercent, facts.osDescription, facts.model});
     Settings::openUrl = [](const std::string& url) { return UrlOpener::Open(url); };
 
+    RegisterTasks();
     RegisterGameScenes();
     engine.LoadSceneNow(0);
     if (!opened.ok) {
@@ -160,10 +161,7 @@ int App::Main(int argc, char** argv) {
     script.SetHooks(hooks);
     bool scripted = !cl.script.empty();
     std::optional<Autoplay> bot;
-    if (cl.autoplay) {
-        RegisterTaskBots();
-        bot.emplace(cl.days);
-    }
+    if (cl.autoplay) bot.emplace(cl.days);
 
     auto last = std::chrono::steady_clock::now();
     const auto runStart = last;

@@ -1,4 +1,4 @@
-#include "content/AskTheClassLevelTemplate.h"
+#include "tasks/AskTheClass/AskTheClassLevelTemplate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +13,6 @@
 #include "content/CharacterAnimations.h"
 #include "content/GameSounds.h"
 #include "content/LevelBase.h"
-#include "content/LevelCatalog.h"
 #include "content/Painter.h"
 #include "content/Rooms.h"
 #include "engine/Object.h"
@@ -30,10 +29,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
-#include "game/AskTheClassHintPanel.h"
-#include "game/AskTheClassLevel.h"
-#include "game/AskTheClassLevelValues.h"
-#include "game/AskTheClassStudent.h"
+#include "tasks/AskTheClass/AskTheClassHintPanel.h"
+#include "tasks/AskTheClass/AskTheClassLevel.h"
+#include "tasks/AskTheClass/AskTheClassLevelValues.h"
+#include "tasks/AskTheClass/AskTheClassStudent.h"
 #include "game/DayBar.h"
 
 using json = nlohmann::json;
@@ -536,9 +535,4 @@ LevelValuesPtr ParseAskTheClassValues(const json& record, std::string& error) {
         return nullptr;
     }
     return values;
-}
-
-void RegisterAskTheClassLevel() {
-    LevelCatalog::Register("AskTheClassLevel", {LevelType::AskTheClass, AskTheClassLevelTemplate()});
-    LevelCatalog::RegisterValues(LevelType::AskTheClass, ParseAskTheClassValues);
 }

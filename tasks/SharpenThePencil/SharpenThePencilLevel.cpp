@@ -1,4 +1,4 @@
-#include "game/SharpenThePencilLevel.h"
+#include "tasks/SharpenThePencil/SharpenThePencilLevel.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
 #include "game/Level.h"
-#include "game/Pencil.h"
-#include "game/SharpenPencilLevelState.h"
+#include "tasks/SharpenThePencil/Pencil.h"
+#include "tasks/SharpenThePencil/SharpenPencilLevelState.h"
 
 class AudioSource;
 class Object;

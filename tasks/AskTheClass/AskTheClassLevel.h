@@ -9,7 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/tween/Tween.h"
-#include "game/AskTheClassLevelValues.h"
+#include "tasks/AskTheClass/AskTheClassLevelValues.h"
 #include "game/Expression.h"
 #include "game/Level.h"
 

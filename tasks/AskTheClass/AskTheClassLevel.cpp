@@ -1,4 +1,4 @@
-#include "game/AskTheClassLevel.h"
+#include "tasks/AskTheClass/AskTheClassLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/AdsManager.h"
-#include "game/AskTheClassStudent.h"
+#include "tasks/AskTheClass/AskTheClassStudent.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/SoundManager.h"

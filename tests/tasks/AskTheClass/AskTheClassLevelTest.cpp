@@ -1,11 +1,12 @@
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 
 #include <cctype>
 #include <functional>
 #include <map>
 #include <set>
 
-#include "content/AskTheClassLevelTemplate.h"
+#include "tasks/TaskList.h"
+#include "tasks/AskTheClass/AskTheClassLevelTemplate.h"
 #include "content/Characters.h"
 #include "content/Rooms.h"
 #include "engine/Input.h"
@@ -14,8 +15,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/AskTheClassLevel.h"
-#include "game/AskTheClassStudent.h"
+#include "tasks/AskTheClass/AskTheClassLevel.h"
+#include "tasks/AskTheClass/AskTheClassStudent.h"
 #include "game/SoundManager.h"
 #include "game/StudentModel.h"
 #include "game/Teacher.h"
@@ -37,7 +38,7 @@ class AskTheClassTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        RegisterAskTheClassLevel();
+        RegisterTasks();
     }
 
     // One day, one ask-the-class slot with these questions, paid by a class of minPay..maxPay.

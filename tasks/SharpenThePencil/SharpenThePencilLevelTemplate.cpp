@@ -1,4 +1,4 @@
-#include "content/SharpenThePencilLevelTemplate.h"
+#include "tasks/SharpenThePencil/SharpenThePencilLevelTemplate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,6 @@
 
 #include "content/GameSounds.h"
 #include "content/LevelBase.h"
-#include "content/LevelCatalog.h"
 #include "content/Painter.h"
 #include "content/Rooms.h"
 #include "engine/Object.h"
@@ -24,7 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
-#include "game/SharpenThePencilLevel.h"
+#include "tasks/SharpenThePencil/SharpenThePencilLevel.h"
 
 namespace {
 // --- the desk and the shot ---
@@ -434,7 +433,3 @@ void BuildSharpenThePencilLevel(Object& root) {
 }  // namespace
 
 Template SharpenThePencilLevelTemplate() { return {"SharpenThePencilLevel", BuildSharpenThePencilLevel}; }
-
-void RegisterSharpenThePencilLevel() {
-    LevelCatalog::Register("SharpenThePencilLevel", {LevelType::SharpenThePencil, SharpenThePencilLevelTemplate()});
-}
