@@ -141,6 +141,26 @@ void Level::ShowTeacher() {
     }
 }
 
+std::vector<Level::RequiredRef> Level::RequiredReferences() const {
+    return {{"camPos", bool(camPos)},
+            {"teacherCam", bool(teacherCam)},
+            {"maleTeach", bool(maleTeach)},
+            {"femaleTeach", bool(femaleTeach)},
+            {"LevelCompletePanel", bool(LevelCompletePanel)},
+            {"schoolBellBar", bool(schoolBellBar)},
+            {"schoolBellFiller", bool(schoolBellFiller)},
+            {"correctChoicesText", bool(correctChoicesText)},
+            {"goodBadText", bool(goodBadText)},
+            {"rewardText", bool(rewardText)}};
+}
+
+std::vector<std::string> Level::MissingReferences() const {
+    std::vector<std::string> missing;
+    for (const RequiredRef& r : RequiredReferences())
+        if (!r.set) missing.push_back(r.name);
+    return missing;
+}
+
 std::string Level::Phase() const {
     if (Object* panel = LevelCompletePanel.get(); panel && panel->activeInHierarchy()) return "complete";
     return "playing";
