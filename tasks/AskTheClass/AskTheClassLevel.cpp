@@ -575,41 +575,26 @@ void AskTheClassLevel::LevelFinished() {
         }
 
     int n = static_cast<int>(questions.size());
-    CompleteGraded({n, n, "Excellent", " questions answered correctly.", levelCompleteAudioClip});
+    Grading grading{n, n, "Excellent", " questions answered correctly.", levelCompleteAudioClip};
+    grading.teacherDelay = kTeacherReaction;
+    CompleteGraded(grading);
 
-    Ref<AskTheClassLevel> self(this);
     if (correctChoices >= 1) {
-        float shocked = kTeacherReaction + kShockedAfter;
-        Tween::DelayedCall(
-            shocked,
-            [self] {
-                if (AskTheClassLevel* l = self.get())
-                    if (Teacher* t = l->ChosenTeacher()) t->SetExpression(Expression::Shocked);
-            },
-            true, TweenLink(this));
-        Tween::DelayedCall(
-            shocked + kCheerAfterShocked,
-            [self] {
-                if (AskTheClassLevel* l = self.get())
-                    SoundManager::PlaySfx(GameData::GetCharacterType() == CharacterType::Male ? l->maleHurrayAudioClip
-                                                                                           : l->femaleHurrayAudioClip);
-            },
-            true, TweenLink(this));
-        Tween::DelayedCall(
-            shocked + kHappyAfterShocked,
-            [self] {
-                if (AskTheClassLevel* l = self.get())
-                    if (Teacher* t = l->ChosenTeacher()) t->SetExpression(Expression::Happy);
-            },
-            true, TweenLink(this));
+        const float shocked = kTeacherReaction + kShockedAfter;
+        After(shocked, [this] {
+            if (Teacher* t = ChosenTeacher()) t->SetExpression(Expression::Shocked);
+        }, true);
+        After(shocked + kCheerAfterShocked, [this] {
+            SoundManager::PlaySfx(GameData::GetCharacterType() == CharacterType::Male ? maleHurrayAudioClip
+                                                                                   : femaleHurrayAudioClip);
+        }, true);
+        After(shocked + kHappyAfterShocked, [this] {
+            if (Teacher* t = ChosenTeacher()) t->SetExpression(Expression::Happy);
+        }, true);
     }
-    Tween::DelayedCall(
-        kPanelDelay,
-        [self] {
-            if (AskTheClassLevel* l = self.get())
-                if (Object* b = l->questionBanner.get()) b->SetActive(false);
-        },
-        true, TweenLink(this));
+    After(kPanelDelay, [this] {
+        if (Object* b = questionBanner.get()) b->SetActive(false);
+    }, true);
 }
 
 // --- faces ---
