@@ -296,12 +296,13 @@ void AskTheClassLevel::HandOutAnswers() {
 // --- picking and answering ---
 
 void AskTheClassLevel::Update() {
-    if (Input::GetMouseButtonDown(0)) RouteTap();
+    pointer_.Update();
+    if (pointer_.Down()) RouteTap();
 }
 
 void AskTheClassLevel::RouteTap() {
-    if (!canPickStudent || !AdsManager::interactable || EventSystem::IsPointerOverUI()) return;
-    if (AskTheClassStudent* target = StudentAt(Input::mousePosition())) target->OnPointerDown();
+    if (!canPickStudent || EventSystem::IsPointerOverUI()) return;
+    if (AskTheClassStudent* target = StudentAt(pointer_.Position())) target->OnPointerDown();
 }
 
 AskTheClassStudent* AskTheClassLevel::StudentAt(glm::vec2 screen) const {

@@ -12,6 +12,7 @@
 #include "tasks/AskTheClass/AskTheClassLevelValues.h"
 #include "game/Expression.h"
 #include "game/Level.h"
+#include "game/TaskPointer.h"
 
 class AnimatorController;
 class AskTheClassStudent;
@@ -153,6 +154,7 @@ private:
     void PlaceStudentsOnRoomSeats();
     void FrameAskingCamera();
     void RouteTap();
+    TaskPointer pointer_;   // taps meant for the students
     // The student a tap at this screen point would pick: the nearest with a raised hand
     // under the finger, else the nearest at all; null when none is under it.
     AskTheClassStudent* StudentAt(glm::vec2 screen) const;

@@ -78,22 +78,13 @@ void SharpenThePencilLevel::StartLevel() {
     UpdateHint();
 }
 
-void SharpenThePencilLevel::TrackPress() {
-    // A press that lands on a UI control (the settings button), under a modal dialog or on
-    // the open settings panel is meant for the UI, not for the pencil.
-    if (!Input::GetMouseButtonDown(0)) return;
-    Settings* settings = Settings::instance.get();
-    bool panelOpen = settings && settings->canvas && settings->canvas->enabled();
-    pressForUi_ = panelOpen || EventSystem::pressedObject() != nullptr || EventSystem::activeModal() != nullptr;
-}
+bool SharpenThePencilLevel::Held() const { return pointer_.Held(); }
 
-bool SharpenThePencilLevel::Held() const { return Input::GetMouseButton(0) && !pressForUi_; }
-
-bool SharpenThePencilLevel::Released() const { return Input::GetMouseButtonUp(0); }
+bool SharpenThePencilLevel::Released() const { return pointer_.Ended(); }
 
 void SharpenThePencilLevel::Update() {
     if (!started_) return;
-    TrackPress();
+    pointer_.Update();
 
     if (!AdsManager::interactable) {
         // The ad countdown freezes input: a pencil in the sharpener comes out, one on its
