@@ -1,5 +1,7 @@
 #include "tasks/AskTheClass/AskTheClassLevel.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -679,4 +681,49 @@ AskTheClassView AskTheClassLevel::View() const {
         if (!AdsManager::interactable) v.markLive = false;
     }
     return v;
+}
+
+// --- the state dump ---
+
+namespace {
+const char* PhaseWord(AskTheClassView::Phase p) {
+    switch (p) {
+        case AskTheClassView::Phase::Waiting: return "waiting";
+        case AskTheClassView::Phase::Asking: return "asking";
+        case AskTheClassView::Phase::Picking: return "picking";
+        case AskTheClassView::Phase::Answering: return "answering";
+        case AskTheClassView::Phase::Marking: return "marking";
+        case AskTheClassView::Phase::Feedback: return "feedback";
+        case AskTheClassView::Phase::Finished: return "finished";
+    }
+    return "unknown";
+}
+nlohmann::json Point(glm::vec2 p) { return {p.x, p.y}; }
+}  // namespace
+
+std::string AskTheClassLevel::Phase() const {
+    std::string base = Level::Phase();
+    return base == "complete" ? base : PhaseWord(View().phase);
+}
+
+nlohmann::json AskTheClassLevel::Describe() const {
+    nlohmann::json d = Level::Describe();
+    AskTheClassView v = View();
+    d["question"] = v.question;
+    d["questionCount"] = v.questionCount;
+    d["questionText"] = v.questionText;
+    d["askButtonLive"] = v.askButtonLive;
+    d["askButton"] = Point(v.askButton);
+    nlohmann::json hands = nlohmann::json::array();
+    for (const auto& h : v.raisedHands) hands.push_back({{"seat", h.seat}, {"point", Point(h.point)}});
+    d["raisedHands"] = hands;
+    d["answerShown"] = v.answerShown;
+    d["answerText"] = v.answerText;
+    d["answerIsCorrect"] = v.answerIsCorrect;
+    d["markLive"] = v.markLive;
+    d["tutorialHint"] = v.tutorialHint;
+    d["rightButton"] = Point(v.rightButton);
+    d["wrongButton"] = Point(v.wrongButton);
+    d["cameraSettled"] = v.cameraSettled;
+    return d;
 }

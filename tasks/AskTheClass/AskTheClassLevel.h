@@ -143,6 +143,9 @@ public:
     static constexpr float kButtonPopSeconds = 0.2f;
 
     void Update() override;
+    nlohmann::json Describe() const override;
+    std::string Phase() const override;
+
     std::string TypeName() const override { return "AskTheClassLevel"; }
 
 private:

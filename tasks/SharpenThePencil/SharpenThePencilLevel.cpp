@@ -1,5 +1,7 @@
 #include "tasks/SharpenThePencil/SharpenThePencilLevel.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include <glm/gtc/quaternion.hpp>
@@ -388,4 +390,23 @@ SharpenThePencilLevel::BotHint SharpenThePencilLevel::HintForBot() const {
         case State::Complete: h.action = BotAction::Wait; break;
     }
     return h;
+}
+
+// --- the state dump ---
+
+std::string SharpenThePencilLevel::Phase() const { return std::string(SharpenPencilLevelStateName(levelState)); }
+
+nlohmann::json SharpenThePencilLevel::Describe() const {
+    nlohmann::json d = Level::Describe();
+    BotHint h = HintForBot();
+    const char* action = h.action == BotAction::Hold ? "hold" : h.action == BotAction::LetGo ? "let go" : "wait";
+    d["action"] = action;
+    d["pencil"] = h.pencilIndex;
+    d["pencilCount"] = h.pencilCount;
+    d["pencilOnScreen"] = h.pencilOnScreen;
+    d["pencilPoint"] = {h.pencilScreenPoint.x, h.pencilScreenPoint.y};
+    d["shaved"] = h.shaved;
+    d["nib"] = h.nib;
+    d["secondsInSharpener"] = h.secondsInSharpener;
+    return d;
 }

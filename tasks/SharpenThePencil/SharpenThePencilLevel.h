@@ -101,6 +101,9 @@ public:
     BotHint HintForBot() const;
     static constexpr float kBotSharpenSeconds = 0.6f;   // the bot shaves at least this long
 
+    nlohmann::json Describe() const override;
+    std::string Phase() const override;
+
     std::string TypeName() const override { return "SharpenThePencilLevel"; }
 
 private:
