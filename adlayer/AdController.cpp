@@ -164,7 +164,7 @@ void AdController::ShowFullscreen(AdSlot& slot, AdType type, const std::string& 
     Analysis(type);
     UpdateGame_Sounds_Banners(false);
     AdConstants::resumeFromAds = true;
-    Services::Ads().ShowAd(slot.format(), slot.UnitId(), adPlacement);
+    slot.ShowAd(adPlacement);
 }
 
 // --- dispatch ---
@@ -202,7 +202,7 @@ void AdController::LoadAd(AdType type) {
 // --- interstitial ---
 
 bool AdController::IsInterstitialReadyToLoad() {
-    return !AdsIds::InterstitialAdUnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showInterstitialAd &&
+    return !interstitial_.UnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showInterstitialAd &&
            !isInterstitialAdisbeingLoaded && isSdkInitialized;
 }
 
@@ -274,7 +274,7 @@ void AdController::OnInterstitialRevenuePaid(const AdInfo& info) {
 
 bool AdController::IsRewardedAdReadyToLoad() {
     // The ads switch is not consulted: rewarded ads stay when the player turned ads off.
-    return !AdsIds::RewardedAdUnitId().empty() && AdConstants::showRewardedAd && !isRewardedAdisbeingLoaded &&
+    return !rewarded_.UnitId().empty() && AdConstants::showRewardedAd && !isRewardedAdisbeingLoaded &&
            isSdkInitialized;
 }
 
@@ -451,7 +451,7 @@ void AdController::HideBannerAd(BannerAdTypes type) {
 void AdController::DestroyBannerAd(BannerAdTypes type) { HideBannerAd(type); }
 
 bool AdController::IsBannerAdReadyToLoad() {
-    return !AdsIds::BannerAdUnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showBannerAd &&
+    return !banner_.UnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showBannerAd &&
            isSdkInitialized;
 }
 
@@ -538,7 +538,7 @@ void AdController::InitializeMRecAds() {
 }
 
 bool AdController::IsMRecBannerAdReadToLoad() {
-    return !AdsIds::MRECBannerAdUnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showNativeBannerAd &&
+    return !mrec_.UnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showNativeBannerAd &&
            isSdkInitialized;
 }
 
@@ -592,7 +592,7 @@ void AdController::OnMRecRevenuePaid(const AdInfo& info) {
 // --- app-open ---
 
 bool AdController::IsAppOpenAdReadyToLoad() {
-    return !AdsIds::AppOpenAdUnitId_MAX().empty() && AdConstants::shouldDisplayAds() && AdConstants::showApplovinAppOpen &&
+    return !appOpen_.UnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showApplovinAppOpen &&
            !isAppOpenAdisbeingLoaded && isSdkInitialized;
 }
 
@@ -628,7 +628,7 @@ void AdController::ShowAppLovinAppOpen(const std::string& placement) {
     if (appOpen_.NetworkReady()) {
         Analysis(AdType::OPEN_AD_MAX);
         AdConstants::IsAdWasShowing = true;
-        Services::Ads().ShowAd(AdFormat::AppOpen, appOpen_.UnitId(), placement);
+        appOpen_.ShowAd(placement);
     } else {
         Log::Info("Load App Open Ad");
         appOpen_.RequestLoad();

@@ -103,6 +103,8 @@ void AdSlot::LoadFailed() {
     if (retry_) Schedule(retryName_, AdController::RetryDelaySeconds(retryAttempt_), retry_);
 }
 
+void AdSlot::ShowAd(const std::string& placement) { Services::Ads().ShowAd(format_, UnitId(), placement); }
+
 void AdSlot::ShowView(const std::string& placement) {
     const std::string id = UnitId();
     if (id.empty()) return;

@@ -56,6 +56,8 @@ public:
     void Loaded();        // clears the flag, disarms the watchdog, failures back to 0
     void LoadFailed();    // clears the flag, disarms the watchdog, counts, schedules the retry
 
+    // Full-screen formats: show the loaded ad with a placement.
+    void ShowAd(const std::string& placement);
     // Views: show with a placement, or show or hide as they are. Nothing for an empty id.
     void ShowView(const std::string& placement);
     void SetViewVisible(bool visible);
