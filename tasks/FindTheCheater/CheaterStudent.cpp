@@ -36,8 +36,10 @@ void CheaterStudent::SetDetectLayer(const std::string& name) {
 void CheaterStudent::StartCheating(float duration) {
     if (caught_) return;
     Ref<CheaterStudent> self(this);
-    After(kCatchableAfter, [this] {
-        if (caught_) return;
+    const int episode = ++episode_;
+    After(kCatchableAfter, [this, episode] {
+        // Not for an episode that is already over (one shorter than the wait).
+        if (caught_ || episode != episode_ || !cheatingDurationTween.IsActive()) return;
         isCheating = true;
         SetDetectLayer(cheatingLayer);
     }, true);
@@ -48,7 +50,9 @@ void CheaterStudent::StartCheating(float duration) {
 
     Transform& t = gameObject()->transform;
     const glm::vec3 side = t.Right() * kLeanDistance * static_cast<float>(c);
-    Tweens::LocalMove(t, t.localPosition + side, kLeanSeconds).SetDelay(kLeanDelay).SetUpdate(true);
+    if (!restKnown_) restPos_ = t.localPosition, restKnown_ = true;
+    leanTween_.Kill();
+    leanTween_ = Tweens::LocalMove(t, restPos_ + side, kLeanSeconds).SetDelay(kLeanDelay).SetUpdate(true);
 
     if (FindTheCheaterLevel* l = level.get())
         if (StudentModel* m = model.get()) m->SetExpression(l->PickFace(l->cheatingExpressions, Expression::TeethFace));
@@ -56,12 +60,13 @@ void CheaterStudent::StartCheating(float duration) {
     cheatingDurationTween.Kill();
     cheatingDurationTween = Tween::DelayedCall(
         duration,
-        [self, side] {
+        [self] {
             CheaterStudent* s = self.get();
             if (!s || s->caught_) return;
             if (Animator* a = AnimatorOf(s->model)) a->SetInteger("Cheat", 0);
-            Transform& tr = s->gameObject()->transform;
-            Tweens::LocalMove(tr, tr.localPosition - side, kLeanSeconds).SetUpdate(true);
+            // Back onto the seat, also from an episode that ended before the lean was done.
+            s->leanTween_.Kill();
+            s->leanTween_ = Tweens::LocalMove(s->gameObject()->transform, s->restPos_, kLeanSeconds).SetUpdate(true);
             if (FindTheCheaterLevel* l = s->level.get()) l->DoneCheatingUnCaught();
             s->isCheating = false;
             s->SetDetectLayer("Default");
@@ -89,6 +94,7 @@ void CheaterStudent::GotCaught() {
     // The episode is over for good: its paused clock must never end it a second time.
     cheatingDurationTween.Kill();
     cheatingDurationTween = Tween();
+    leanTween_.Kill();
 
     StudentModel* m = model.get();
     if (Animator* a = AnimatorOf(model)) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/tween/Tween.h"
@@ -57,6 +59,10 @@ private:
     // Lean direction for the seat's flags: both a coin toss, one of them that side, neither left.
     int DrawLean() const;
 
+    Tween leanTween_;
+    glm::vec3 restPos_{0, 0, 0};   // the seat's place, where every episode returns to
+    bool restKnown_ = false;
     int lean_ = -1;
+    int episode_ = 0;
     bool caught_ = false;
 };

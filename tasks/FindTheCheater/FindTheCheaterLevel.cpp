@@ -194,7 +194,10 @@ void FindTheCheaterLevel::RandomStudentCheat() {
     }, true);
 }
 
-void FindTheCheaterLevel::DoneCheatingUnCaught() { RandomStudentCheat(); }
+void FindTheCheaterLevel::DoneCheatingUnCaught() {
+    // Only the exam's own chain goes on; an episode started by hand ends on its own.
+    if (examStarted_) RandomStudentCheat();
+}
 
 float FindTheCheaterLevel::CatchFill() const { return fill_; }
 
