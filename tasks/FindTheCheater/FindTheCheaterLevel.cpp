@@ -91,7 +91,7 @@ void FindTheCheaterLevel::StartLevel() {
 
     SetCatchFill(0);
     if (Image* f = schoolBellFiller.get()) f->SetFillAmount(0);
-    for (const Ref<Object>& o : {reticle, standingCam, taskBanner})
+    for (const Ref<Object>& o : {reticle, standingCam, taskBanner, dragHint})
         if (Object* obj = o.get()) obj->SetActive(false);
 
     if (Camera* cam = MainCamera())
@@ -166,6 +166,11 @@ void FindTheCheaterLevel::FindCheatersButton() {
             });
     }
     After(kFirstEpisodeDelay, [this] { StartExam(); }, true);
+    if (Object* h = dragHint.get()) h->SetActive(true);
+}
+
+void FindTheCheaterLevel::HideDragHint() {
+    if (Object* h = dragHint.get()) h->SetActive(false);
 }
 
 void FindTheCheaterLevel::StartExam() {
@@ -243,6 +248,7 @@ void FindTheCheaterLevel::LevelFinished() {
     finished_ = true;
     StopAimLoop();
     if (Object* r = reticle.get()) r->SetActive(false);
+    HideDragHint();
     // The view stays where the teacher looked; the rig turns from it to the teacher.
     if (LookAroundCam* look = Look()) look->SetEnabled(false);
 

@@ -78,6 +78,7 @@ public:
     Ref<CheaterStudent> currentCheater;
     float catchFillerSpeed = 0.5f;          // meter units per second of watching
     Ref<Object> startButton;                // the find-cheaters control
+    Ref<Object> dragHint;                   // optional: "drag to look", until the first drag
     // Seat anchors of the loaded room the students take, in student order.
     std::vector<std::string> roomSeats;
 
@@ -93,6 +94,7 @@ public:
     void FillCatchFiller();
     void LevelFinished();
 
+    void HideDragHint();
     float CatchFill() const;
     void SetCatchFill(float fill);
     LookAroundCam* Look() const;

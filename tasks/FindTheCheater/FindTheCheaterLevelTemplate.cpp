@@ -38,8 +38,8 @@ namespace {
 constexpr const char* kCheatingLayer = "Cheating";
 // The teacher's eyes at the front of the room, looking down the class; the look-around
 // turns from here. The intro shot is a little higher and wider, over the same spot.
-constexpr glm::vec3 kStandingPos{0, 1.75f, 3.9f};
-constexpr glm::vec3 kStandingEuler{14, 180, 0};
+constexpr glm::vec3 kStandingPos{0, 2.1f, 4.45f};
+constexpr glm::vec3 kStandingEuler{17, 180, 0};
 constexpr glm::vec3 kIntroPos{0, 2.3f, 4.4f};
 constexpr glm::vec3 kIntroEuler{20, 180, 0};
 constexpr float kIntroFov = 62;
@@ -50,10 +50,12 @@ constexpr glm::vec3 kDetectSize{0.62f, 1.1f, 0.6f};
 // Reference canvas (1080 x 1920), from the centre.
 constexpr float kReticleSize = 150;
 constexpr float kMeterSize = 250;
-constexpr glm::vec2 kBannerCentre{0, 330};
-constexpr glm::vec2 kBannerSize{900, 220};
-constexpr glm::vec2 kBadgeCentre{0, 300};
-constexpr glm::vec2 kBadgeSize{820, 230};
+// The banner above the reticle and the badge under it, both clear of the meter and of the
+// day bar at the top.
+constexpr glm::vec2 kBannerCentre{0, 245};
+constexpr glm::vec2 kBannerSize{900, 200};
+constexpr glm::vec2 kBadgeCentre{0, -270};
+constexpr glm::vec2 kBadgeSize{760, 210};
 // Above the banner ad's strip along the bottom edge.
 constexpr glm::vec2 kStartCentre{0, -640};
 constexpr glm::vec2 kStartSize{780, 220};
@@ -162,7 +164,7 @@ void BuildFindTheCheaterLevel(Object& root) {
     meter->sprite = Sprite(MeterTexture());
     meter->raycastTarget = false;
     Image* mark = UiKit::Picture(r, "Mark", RectLayout::Centered({0, 0}, {kReticleSize, kReticleSize}), ReticleTexture());
-    (void)mark;
+    look->reticleMark = Ref<Image>(mark);
     r->SetActive(false);
     level->reticle = Ref<Object>(r);
     level->cheaterFiller = Ref<Image>(meter);
@@ -192,6 +194,9 @@ void BuildFindTheCheaterLevel(Object& root) {
         b->id = "scaleup";
         level->gotcha = Ref<Object>(b->gameObject());
     }
+
+    // Until the first drag: how to look around.
+    level->dragHint = Ref<Object>(UiKit::HintPill(ui, "DragHint", "DRAG TO LOOK", "Keep the cheater in the circle"));
 
     Object* loop = Object::Create("AimLoop", &root);
     auto* aim = loop->AddComponent<AudioSource>();

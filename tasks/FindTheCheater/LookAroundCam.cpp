@@ -9,6 +9,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/AdsManager.h"
 #include "game/GameManager.h"
@@ -55,6 +56,7 @@ void LookAroundCam::Update() {
     pointer_.Update();
     const glm::vec2 p = pointer_.Position();
     if (pointer_.Down()) {
+        if (FindTheCheaterLevel* l = level.get()) l->HideDragHint();
         lastMousePosition = p;
         isDragging = true;
         DragStep(p);
@@ -89,6 +91,8 @@ void LookAroundCam::Detect() {
 void LookAroundCam::Watch() {
     FindTheCheaterLevel* l = level.get();
     CheaterStudent* cheater = l->currentCheater.get();
+    if (!watching_)
+        if (Image* m = reticleMark.get()) m->color = watchColor;
     watching_ = true;
     cheater->GettingCaught();
     if (VirtualCamera* v = cam.get())
@@ -104,6 +108,7 @@ void LookAroundCam::LoseWatch() {
     // with the sound switched off too.
     if (watching_) {
         watching_ = false;
+        if (Image* m = reticleMark.get()) m->color = Colors::White;
         if (l)
             if (AudioSource* a = l->aimLoopAudioSource.get(); a && a->isPlaying()) a->Pause();
         canDetect = false;

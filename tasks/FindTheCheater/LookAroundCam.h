@@ -2,11 +2,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "game/TaskPointer.h"
 
 class FindTheCheaterLevel;
+class Image;
 class Object;
 class VirtualCamera;
 
@@ -33,6 +35,9 @@ public:
     float zoomSpeed = 5;
     Ref<FindTheCheaterLevel> level;
     bool canDetect = true;                 // false for 0.2 s after a watch is lost
+    // Optional: the reticle's mark, tinted while a cheater is watched.
+    Ref<Image> reticleMark;
+    Color watchColor{1.0f, 0.23f, 0.19f, 1};
 
     static constexpr float kZoomOutSpeed = 8;
     static constexpr float kDetectPause = 0.2f;   // seconds

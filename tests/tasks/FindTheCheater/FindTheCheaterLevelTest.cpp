@@ -221,6 +221,7 @@ TEST_F(FindTheCheaterTest, TwoSecondsOfWatchingCatchesAndZoomsInThenTheStudentWa
     EXPECT_TRUE(L()->aimLoopAudioSource->isPlaying());
     EXPECT_LT(Fov(), 60);
     EXPECT_EQ(L()->cheaterFiller->fillAmount(), L()->CatchFill());
+    EXPECT_NE(Look()->reticleMark->color, Colors::White) << "the reticle shows the watch";
 
     int watched = 2 + WatchUntilCaught();
     EXPECT_NEAR(watched, 120, 2) << "two seconds at 0.5 a second";
@@ -392,8 +393,10 @@ TEST_F(FindTheCheaterTest, DraggingTurnsTheViewWithinItsLimitsAndTheViewGlidesAf
     StartExamDay(1);
     BeginExam();
     LookAroundCam* look = Look();
+    EXPECT_TRUE(L()->dragHint->activeSelf()) << "the hint asks for a drag";
     Input::InjectPointer(PointerAction::Down, {270, 480});
     Step();
+    EXPECT_FALSE(L()->dragHint->activeSelf());
     Input::InjectPointer(PointerAction::Move, {370, 430});
     Step();
     EXPECT_NEAR(look->targetHorizontalAngle, 10, 1e-4f) << "0.1 degree a pixel, right turns right";
