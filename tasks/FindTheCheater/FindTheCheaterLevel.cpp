@@ -37,7 +37,6 @@ namespace {
 constexpr const char* kStandingCamName = "StandingCam";
 // From the intro shot to the standing view: a short settle, so the exam starts at once.
 constexpr float kStandingBlend = 0.6f;
-constexpr float kTeacherTurnBlend = 1.0f;
 // The teacher's cheer after the bell.
 constexpr float kShockedAfter = 0.8f;
 constexpr float kCheerAfterShocked = 0.5f;
@@ -97,7 +96,9 @@ void FindTheCheaterLevel::StartLevel() {
     if (Camera* cam = MainCamera())
         if (auto* brain = cam->GetComponent<CameraBrain>()) {
             AddBlend(*brain, "", kStandingCamName, {CameraBlendStyle::EaseInOut, kStandingBlend});
-            AddBlend(*brain, kStandingCamName, "TeacherCam", {CameraBlendStyle::EaseInOut, kTeacherTurnBlend});
+            // The teacher stands right behind the standing view: a glide round would pass
+            // through the teacher, so the view cuts.
+            AddBlend(*brain, kStandingCamName, "TeacherCam", {CameraBlendStyle::Cut, 0});
         }
 }
 
