@@ -86,17 +86,19 @@ HallStudents* MonitorTheHallLevel::currentStudent() const {
 
 // --- start ---
 
+void MonitorTheHallLevel::CheckSpeed() {
+    if (speed > 0 && std::isfinite(speed)) return;
+    Log::Error("MonitorTheHallLevel: walking speed " + std::to_string(speed) +
+               " would never arrive; give the template a speed above 0. Walking at " + std::to_string(kDefaultSpeed));
+    speed = kDefaultSpeed;
+}
+
 void MonitorTheHallLevel::StartLevel() {
     Level::StartLevel();
     started_ = true;
     currentStudentIndex = 0;
     correctChoices = 0;
-    if (!(speed > 0)) {
-        Log::Error("MonitorTheHallLevel: walking speed " + std::to_string(speed) +
-                   " would never arrive; give the template a speed above 0. Walking at " +
-                   std::to_string(kDefaultSpeed));
-        speed = kDefaultSpeed;
-    }
+    CheckSpeed();
 
     auto values = std::dynamic_pointer_cast<MonitorTheHallLevelValues>(LevelValues);
     tasksData = values ? values->tasksData : std::vector<TaskData>{};
@@ -193,6 +195,7 @@ void MonitorTheHallLevel::MoveToStudent() {
         LevelFinished();
         return;
     }
+    CheckSpeed();
     walking_ = true;
     judged_ = false;
     Ref<MonitorTheHallLevel> self(this);

@@ -129,6 +129,7 @@ public:
     std::string TypeName() const override { return "MonitorTheHallLevel"; }
 
 private:
+    void CheckSpeed();
     void FillDialog(const HallStudents& st);
     void Judge(bool right);
     void PlayAt(const Ref<ParticleSystem>& fx, const HallStudents* st);
