@@ -64,7 +64,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--mute") out.mute = true;
         else if (a == "--test-panel") out.testPanel = true;
         else if (a == "--script") {
-            if (!value(out.script)) return bad("--script needs a file");
+            if (!value(out.script) || out.script.empty()) return bad("--script needs a file");
         } else if (a == "--schedule") {
             if (!value(out.schedule) || out.schedule.empty()) return bad("--schedule needs a file");
         } else if (a == "--data-dir") {
@@ -95,5 +95,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         }
     }
     if (out.days && !out.autoplay) return bad("--days goes with --autoplay");
+    // Both would drive the one finger, each undoing the other's taps.
+    if (out.autoplay && !out.script.empty()) return bad("--script and --autoplay both drive the game; use one of them");
     return std::nullopt;
 }
