@@ -58,7 +58,7 @@ public:
     // the real pointer path, frame by frame, before the next line.
     bool AddCommand(const TaskCommand& command);
     const Command* FindCommand(const std::string& name) const;
-    // Every command's usage, in name order (for the help of a refused line).
+    // Every command's usage, in name order.
     std::vector<std::string> Usages() const;
 
     // Checks the whole file first, so a bad line stops the run before anything is played.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "ScriptFixture.h"
+#include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/ScreenLocator.h"
 #include "services/net/NetworkReachability.h"
@@ -111,10 +113,34 @@ TEST_F(ScriptFixture, EachInputLineRunsWholeFramesBeforeTheNext) {
         long long frames;
     };
     for (const Case& c : {Case{"tap Canvas/A", 2}, Case{"key a", 2}, Case{"frames 5", 5}, Case{"wait 0.5", 30},
-                          Case{"tap Canvas/A 3 0.5", 62}, Case{"press 1 1\nmove 2 2\nrelease", 3}}) {
+                          Case{"tap Canvas/A 3 0.5", 62}, Case{"press 1 1\nmove 2 2\nrelease", 3},
+                          Case{"drag 10 10 100 200 0.5", 34}}) {
         long long before = Time::frameCount;
         EXPECT_EQ(Run(c.script), 0) << c.script << ": " << message;
         EXPECT_EQ(Time::frameCount - before, c.frames) << c.script;
+    }
+}
+
+TEST_F(ScriptFixture, ADragEndsLiftedAtItsEnd) {
+    ASSERT_EQ(Run("drag 10 10 100 200 0.25"), 0) << message;
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(100, 200));
+    EXPECT_FALSE(Input::GetMouseButton());
+    EXPECT_TRUE(Input::GetMouseButtonUp());
+}
+
+// Every command a script can use has its row in the README's table.
+TEST_F(ScriptFixture, TheReadmeListsEveryCommand) {
+    std::ifstream in(std::string(CLASSACT_ASSET_DIR) + "/../README.md");
+    if (!in) GTEST_SKIP() << "no README beside the assets";
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string readme = text.str();
+    size_t from = readme.find("## Automation scripts"), to = readme.find("\n## ", from + 1);
+    ASSERT_NE(from, std::string::npos);
+    std::string section = readme.substr(from, to - from);
+    for (const std::string& usage : runner.Usages()) {
+        std::string name = usage.substr(0, usage.find(' '));
+        EXPECT_NE(section.find("`" + name), std::string::npos) << name;
     }
 }
 
