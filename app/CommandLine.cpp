@@ -29,8 +29,9 @@ Options:
   --help               show this help and exit
   --version            print the version and exit
   --headless           run without a window, at a fixed 1/60 s step, as fast as possible
-  --script FILE        drive the game with an automation script (see the README)
-  --autoplay           play the game like a competent player
+  --script FILE        drive the game with an automation script (see the README);
+                       exit status 0 at its end, 1 when a line failed, 2 for a bad script
+  --autoplay           play the game like a competent player (not with --script)
   --days N             with --autoplay: stop after N completed days
   --seconds S          stop after S seconds of game time
   --data-dir DIR       keep the stored progress, settings and logs in DIR
