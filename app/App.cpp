@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "app/AutoplayTasks.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/LevelDumpSection.h"
-#include "app/ScriptTaskCommands.h"
 #include "engine/ui/ScreenLocator.h"
 #include "adlayer/AdController.h"
 #include "adlayer/DeviceSettingsManager.h"
@@ -32,6 +30,7 @@
 #include "engine/Screen.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
+#include "tasks/TaskList.h"
 #include "platform/GameWindow.h"
 
 namespace fs = std::filesystem;
@@ -78,8 +77,10 @@ int App::Main(int argc, char** argv) {
         return 0;
     }
 
+    // The tasks' game commands join the table before the load check sees the script.
     ScriptRunner script;
-    AddTaskScriptCommands(script);
+    for (const TaskCommand& command : AllTaskCommands())
+        if (!script.AddCommand(command)) Log::Error("script command '" + command.name + "' is taken; the task's one is left out");
     if (!cl.script.empty()) {
         std::string error;
         if (!script.Load(cl.script, error)) {
@@ -142,6 +143,7 @@ int App::Main(int argc, char** argv) {
         AdDeviceFacts{facts.memoryMb, facts.graphicsMemoryMb, facts.batteryPercent, facts.osDescription, facts.model});
     Settings::openUrl = [](const std::string& url) { return UrlOpener::Open(url); };
 
+    RegisterTasks();
     RegisterGameScenes();
     engine.LoadSceneNow(0);
     if (!opened.ok) {
@@ -165,10 +167,7 @@ int App::Main(int argc, char** argv) {
     script.SetHooks(hooks);
     bool scripted = !cl.script.empty();
     std::optional<Autoplay> bot;
-    if (cl.autoplay) {
-        RegisterTaskBots();
-        bot.emplace(cl.days);
-    }
+    if (cl.autoplay) bot.emplace(cl.days);
 
     auto last = std::chrono::steady_clock::now();
     const auto runStart = last;

@@ -18,6 +18,8 @@
 #include "game/Transition.h"
 #include "services/Services.h"
 #include "services/ads/SimulatedAdNetwork.h"
+#include "tasks/TaskBotKit.h"
+#include "tasks/TaskList.h"
 
 namespace {
 constexpr float kLookTime = 0.2f;   // a player glances before the next tap
@@ -29,27 +31,7 @@ bool Active(const Ref<T>& r) {
     return r && r->gameObject()->activeInHierarchy();
 }
 
-void CollectButtons(Object* o, std::vector<Button*>& out) {
-    if (!o || !o->activeInHierarchy()) return;
-    if (auto* b = o->GetComponent<Button>(); b && b->enabled() && b->interactable) out.push_back(b);
-    for (auto& ch : o->children()) CollectButtons(ch.get(), out);
-}
 }  // namespace
-
-Object* FirstLiveButton(Object* root) {
-    std::vector<Button*> found;
-    CollectButtons(root, found);
-    return found.empty() ? nullptr : found.front()->gameObject();
-}
-
-std::optional<glm::vec2> ScreenPointOf(const Object* object) { return LocateOnScreen(object); }
-
-std::map<LevelType, Autoplay::TaskBot>& Autoplay::Tasks() {
-    static std::map<LevelType, TaskBot> tasks;
-    return tasks;
-}
-
-void Autoplay::RegisterTask(LevelType type, TaskBot bot) { Tasks()[type] = std::move(bot); }
 
 Autoplay::Autoplay(std::optional<int> days) : days_(days) {}
 
@@ -131,10 +113,10 @@ BotMove Autoplay::Decide() {
             if (auto at = ScreenPointOf(claim)) return BotMove::TapAt(*at, 0.8f);
         return BotMove::WaitFor(0.25f);
     }
-    auto it = Tasks().find(level->type);
-    if (it == Tasks().end()) {
-        Log::WarnOnce("autoplay-task", "Autoplay: no bot for this task kind; waiting");
+    const TaskDefinition* task = FindTask(level->levelName);
+    if (!task || !task->bot) {
+        Log::WarnOnce("autoplay-task", "Autoplay: no bot for the level \"" + level->levelName + "\"; waiting");
         return BotMove::WaitFor(kLookTime);
     }
-    return it->second(*level);
+    return task->bot(*level);
 }

@@ -15,12 +15,9 @@ class Object;
 
 // Plays the game like a competent player, through the real input path only: it looks at
 // what is on screen and taps, holds and drags where a player would. Menus, the claim, ads
-// and dialogs are handled here; each task kind registers how to play it.
+// and dialogs are handled here; each task brings its own bot (tasks/TaskList.h).
 class Autoplay {
 public:
-    using TaskBot = std::function<BotMove(Level& level)>;
-    static void RegisterTask(LevelType type, TaskBot bot);
-
     // Stops once `days` school days have been completed (none: plays on for ever).
     explicit Autoplay(std::optional<int> days);
 
@@ -31,15 +28,9 @@ public:
 
 private:
     BotMove Decide();
-    static std::map<LevelType, TaskBot>& Tasks();
 
     std::optional<int> days_;
     int startDay_ = -1;
     bool finished_ = false;
     BotMovePlayer player_;     // the move in progress; the next decision waits for it
 };
-
-// Helpers for task bots: the first interactable button under `root` (or none), and where
-// an object is on screen.
-Object* FirstLiveButton(Object* root);
-std::optional<glm::vec2> ScreenPointOf(const Object* object);

@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/ScreenLocator.h"
 #include "services/net/NetworkReachability.h"
+#include "tasks/TaskList.h"
 
 namespace {
 
@@ -175,6 +176,14 @@ TEST_F(ScriptFixture, ATaskCannotTakeABuiltInName) {
     EXPECT_TRUE(runner.AddCommand(MarkCommand()));
     EXPECT_FALSE(runner.AddCommand(MarkCommand()));
     EXPECT_EQ(runner.FindCommand("tap")->usage, "tap PATH [COUNT INTERVAL]");
+}
+
+// Every task's commands join the table: none takes a name already in use.
+TEST_F(ScriptFixture, EveryTaskCommandJoinsTheTable) {
+    for (const TaskCommand& c : AllTaskCommands()) {
+        EXPECT_TRUE(runner.AddCommand(c)) << c.name;
+        EXPECT_FALSE(c.usage.empty()) << c.name;
+    }
 }
 
 TEST_F(ScriptFixture, AMissingFileIsABadScript) {

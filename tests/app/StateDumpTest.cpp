@@ -15,6 +15,7 @@
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/Settings.h"
+#include "tasks/TaskList.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ protected:
         AdsManager::interactable = true;
         Settings::openUrl = nullptr;
         engine = std::make_unique<Engine>();
+        RegisterTasks();
         RegisterGameScenes();
         AddLevelDumpSection();
     }

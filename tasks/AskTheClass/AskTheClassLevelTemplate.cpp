@@ -1,4 +1,4 @@
-#include "content/AskTheClassLevelTemplate.h"
+#include "tasks/AskTheClass/AskTheClassLevelTemplate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +13,9 @@
 #include "content/CharacterAnimations.h"
 #include "content/GameSounds.h"
 #include "content/LevelBase.h"
-#include "content/LevelCatalog.h"
+#include "content/kit/Palette.h"
+#include "content/kit/TextureCache.h"
+#include "content/kit/UiKit.h"
 #include "content/Painter.h"
 #include "content/Rooms.h"
 #include "engine/Object.h"
@@ -30,10 +32,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
-#include "game/AskTheClassHintPanel.h"
-#include "game/AskTheClassLevel.h"
-#include "game/AskTheClassLevelValues.h"
-#include "game/AskTheClassStudent.h"
+#include "tasks/AskTheClass/AskTheClassHintPanel.h"
+#include "tasks/AskTheClass/AskTheClassLevel.h"
+#include "tasks/AskTheClass/AskTheClassLevelValues.h"
+#include "tasks/AskTheClass/AskTheClassStudent.h"
 #include "game/DayBar.h"
 
 using json = nlohmann::json;
@@ -58,11 +60,11 @@ constexpr glm::vec3 kHitCentre{0, 0.8f, 0};
 constexpr glm::vec3 kHitSize{0.9f, 1.6f, 0.8f};
 constexpr glm::vec3 kArrowPos{0, 1.75f, 0};
 
-const Color kInk = ColorHex(0x263238);
-const Color kBannerBlue = ColorHex(0x1A3A6B);
-const Color kAskOrange = ColorHex(0xFB8C00);
-const Color kRightGreen = ColorHex(0x2E9E44);
-const Color kWrongRed = ColorHex(0xD8352B);
+const Color kInk = Palette::Ink;
+const Color kBannerBlue = Palette::Navy;
+const Color kAskOrange = Palette::Orange;
+const Color kRightGreen = Palette::Right;
+const Color kWrongRed = Palette::Wrong;
 
 // Reference-canvas layout (1080 x 1920), measured from the screen's centre.
 constexpr glm::vec2 kBannerSize{1000, 270};
@@ -83,25 +85,9 @@ constexpr float kMarkX = 250;
 
 // --- pictures -----------------------------------------------------------------------
 
-// A rounded card, made once per look and shared by every level built after.
 std::shared_ptr<Texture2D> RoundedTile(int w, int h, float radius, Color fill, Color edge = Colors::Clear,
                                        float edgeWidth = 0) {
-    static std::map<std::string, std::shared_ptr<Texture2D>> made;
-    char key[160];
-    std::snprintf(key, sizeof key, "%d %d %g %g %g %g %g %g %g %g %g %g", w, h, radius, fill.r, fill.g, fill.b, fill.a,
-                  edge.r, edge.g, edge.b, edge.a, edgeWidth);
-    std::shared_ptr<Texture2D>& tex = made[key];
-    if (tex) return tex;
-    tex = Texture2D::Create(w, h, Colors::Clear, "RoundedTile");
-    Painter p(*tex, 1);
-    if (edgeWidth > 0) {
-        p.RoundRect({0, 0}, {float(w), float(h)}, radius, edge);
-        p.RoundRect({edgeWidth, edgeWidth}, {w - edgeWidth, h - edgeWidth}, radius - edgeWidth, fill);
-    } else {
-        p.RoundRect({0, 0}, {float(w), float(h)}, radius, fill);
-    }
-    tex->Apply();
-    return tex;
+    return TextureCache::RoundedTile(w, h, radius, fill, edge, edgeWidth);
 }
 
 // A white speech bubble with its tail at the bottom, pointing down at the student.
@@ -196,22 +182,8 @@ std::shared_ptr<AnimatorController> StudentController() { return AskTheClassStud
 
 // --- building ------------------------------------------------------------------------
 
-Image* Picture(Object* parent, const std::string& name, const RectLayout& at, std::shared_ptr<Texture2D> tex,
-               Color color = Colors::White) {
-    Image* img = Ui::CreateImage(parent, name, at, color, Sprite(std::move(tex)));
-    img->raycastTarget = false;
-    return img;
-}
-
-Text* Label(Object* parent, const std::string& name, const RectLayout& at, const std::string& text, float size,
-            Color color, bool bold = true) {
-    Text* t = Ui::CreateText(parent, name, at, text, size, color);
-    t->bold = bold;
-    t->wrap = true;
-    t->bestFit = true;
-    t->minFontSize = size * 0.8f;
-    return t;
-}
+using UiKit::Label;
+using UiKit::Picture;
 
 // A big coloured mark button with its tick or cross and its word.
 Button* MarkButton(Object* parent, const std::string& name, const RectLayout& at, bool right) {
@@ -325,7 +297,7 @@ void BuildHintPanel(Object* ui, int index, AskTheClassLevel& level) {
     Object* c = card->gameObject();
     auto* panel = c->AddComponent<AskTheClassHintPanel>();
     Label(c, "Title", RectLayout::At({0.5f, 1}, {0, -14}, {940, 56}, {0.5f, 1}), h.title, 50, kBannerBlue);
-    Text* line = Label(c, "HintText", RectLayout::At({0.5f, 1}, {0, -70}, {960, 100}, {0.5f, 1}), "", 44, kInk, false);
+    Text* line = Label(c, "HintText", RectLayout::At({0.5f, 1}, {0, -70}, {960, 100}, {0.5f, 1}), "", 44, kInk, {.bold = false});
     line->minFontSize = 38;
     Button* right = MarkButton(c, "RightButton", RectLayout::At({0.5f, 0}, {-230, 18}, {380, 170}, {0.5f, 0}), true);
     Button* wrong = MarkButton(c, "WrongButton", RectLayout::At({0.5f, 0}, {230, 18}, {380, 170}, {0.5f, 0}), false);
@@ -536,9 +508,4 @@ LevelValuesPtr ParseAskTheClassValues(const json& record, std::string& error) {
         return nullptr;
     }
     return values;
-}
-
-void RegisterAskTheClassLevel() {
-    LevelCatalog::Register("AskTheClassLevel", {LevelType::AskTheClass, AskTheClassLevelTemplate()});
-    LevelCatalog::RegisterValues(LevelType::AskTheClass, ParseAskTheClassValues);
 }

@@ -1,15 +1,14 @@
-#include "content/PracticeLevelTemplate.h"
+#include "tasks/Practice/PracticeLevelTemplate.h"
 
 #include <string>
 
 #include "content/LevelBase.h"
-#include "content/LevelCatalog.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
-#include "game/PracticeLevel.h"
+#include "tasks/Practice/PracticeLevel.h"
 
 namespace {
 constexpr int kTargets = 3;
@@ -50,12 +49,7 @@ void BuildPractice(Object& root, bool graded, LevelType type) {
 }
 }  // namespace
 
-void RegisterPracticeLevels() {
-    LevelCatalog::Register("PracticeLevel",
-                           {LevelType::AskTheClass,
-                            {"PracticeLevel", [](Object& root) { BuildPractice(root, true, LevelType::AskTheClass); }}});
-    LevelCatalog::Register("PracticeBellLevel",
-                           {LevelType::SharpenThePencil, {"PracticeBellLevel", [](Object& root) {
-                                                              BuildPractice(root, false, LevelType::SharpenThePencil);
-                                                          }}});
+Template PracticeLevelTemplate(bool graded) {
+    if (graded) return {"PracticeLevel", [](Object& root) { BuildPractice(root, true, LevelType::AskTheClass); }};
+    return {"PracticeBellLevel", [](Object& root) { BuildPractice(root, false, LevelType::SharpenThePencil); }};
 }

@@ -1,4 +1,4 @@
-#include "game/AskTheClassStudent.h"
+#include "tasks/AskTheClass/AskTheClassStudent.h"
 
 #include "engine/Object.h"
 #include "engine/Random.h"
@@ -7,7 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/AdsManager.h"
-#include "game/AskTheClassLevel.h"
+#include "tasks/AskTheClass/AskTheClassLevel.h"
 
 namespace {
 constexpr const char* kRaiseId = "RaiseHands";

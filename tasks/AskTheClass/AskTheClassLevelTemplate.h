@@ -27,6 +27,3 @@ Template AskTheClassLevelTemplate();
 // task depends on: at least one question, each with a text, one to kAskTheClassMaxAnswers
 // answers with distinct texts, and at least one right answer that is said aloud.
 LevelValuesPtr ParseAskTheClassValues(const nlohmann::json& record, std::string& error);
-
-// Adds "AskTheClassLevel" and its record reader to the level catalog.
-void RegisterAskTheClassLevel();

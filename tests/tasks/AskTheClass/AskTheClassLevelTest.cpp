@@ -1,11 +1,12 @@
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 
 #include <cctype>
 #include <functional>
 #include <map>
 #include <set>
 
-#include "content/AskTheClassLevelTemplate.h"
+#include "tasks/TaskList.h"
+#include "tasks/AskTheClass/AskTheClassLevelTemplate.h"
 #include "content/Characters.h"
 #include "content/Rooms.h"
 #include "engine/Input.h"
@@ -14,8 +15,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/AskTheClassLevel.h"
-#include "game/AskTheClassStudent.h"
+#include "tasks/AskTheClass/AskTheClassLevel.h"
+#include "tasks/AskTheClass/AskTheClassStudent.h"
 #include "game/SoundManager.h"
 #include "game/StudentModel.h"
 #include "game/Teacher.h"
@@ -37,7 +38,7 @@ class AskTheClassTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        RegisterAskTheClassLevel();
+        RegisterTasks();
     }
 
     // One day, one ask-the-class slot with these questions, paid by a class of minPay..maxPay.
@@ -181,8 +182,10 @@ TEST_F(AskTheClassTest, TheTeacherCheersOnlyWhenSomethingWasRight) {
         Mark(true);
         ASSERT_TRUE(WaitFor([&] { return ask()->finished(); }));
         Teacher* t = ask()->maleTeach.get();
+        EXPECT_FALSE(t->gameObject()->activeSelf()) << "the teacher shows 0.3 s after the bell, not with it";
+        Wait(0.35);
         EXPECT_TRUE(t->gameObject()->activeSelf());
-        Wait(1.3);   // shocked 1.1 s after the end, happy at 1.9 s
+        Wait(0.95);   // shocked 1.1 s after the end, happy at 1.9 s
         EXPECT_EQ(t->GetExpression(), anyRight ? Expression::Shocked : Expression::Sad);
         Wait(0.7);
         EXPECT_EQ(t->GetExpression(), anyRight ? Expression::Happy : Expression::Sad);

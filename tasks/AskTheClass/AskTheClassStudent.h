@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "game/AskTheClassLevelValues.h"
+#include "tasks/AskTheClass/AskTheClassLevelValues.h"
 
 class Animator;
 class AskTheClassLevel;

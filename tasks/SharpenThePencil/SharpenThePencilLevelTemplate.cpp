@@ -1,4 +1,4 @@
-#include "content/SharpenThePencilLevelTemplate.h"
+#include "tasks/SharpenThePencil/SharpenThePencilLevelTemplate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 
 #include "content/GameSounds.h"
 #include "content/LevelBase.h"
-#include "content/LevelCatalog.h"
 #include "content/Painter.h"
 #include "content/Rooms.h"
+#include "content/kit/UiKit.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
@@ -24,7 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
-#include "game/SharpenThePencilLevel.h"
+#include "tasks/SharpenThePencil/SharpenThePencilLevel.h"
 
 namespace {
 // --- the desk and the shot ---
@@ -312,80 +312,13 @@ Pencil BuildPencil(Object* desk, int index, const PencilLook& look) {
 
 // --- the banners ---
 
-// Pops in past full size, settles, holds, and shrinks away: a verdict that clears itself.
-float PopHoldAway(float t) {
-    if (t < 0.14f) return 1.15f * EaseValue(Ease::OutQuad, t / 0.14f);
-    if (t < 0.24f) return 1.15f - 0.15f * EaseValue(Ease::InOutQuad, (t - 0.14f) / 0.1f);
-    if (t < 0.8f) return 1;
-    return 1 - EaseValue(Ease::InBack, (t - 0.8f) / 0.2f);
-}
-// Pops in and stays.
-float PopStay(float t) {
-    if (t < 0.55f) return 1.15f * EaseValue(Ease::OutQuad, t / 0.55f);
-    return 1.15f - 0.15f * EaseValue(Ease::InOutQuad, (t - 0.55f) / 0.45f);
-}
-
-Text* BoldText(Object* parent, const std::string& name, RectLayout at, const std::string& text, float size, Color c) {
-    Text* t = Ui::CreateText(parent, name, at, text, size, c);
-    t->bold = true;
-    t->bestFit = true;
-    t->minFontSize = std::max(90.0f, size * 0.75f);
-    t->wrap = false;
-    return t;
-}
-
 Ref<TweenAnimation> Banner(Object* ui, const std::string& name, glm::vec2 centre, glm::vec2 size, const std::string& text,
                            float fontSize, Color fill, Color ink, bool stays) {
-    RectTransform* r = Ui::CreateRect(ui, name, RectLayout::Centered(centre, size));
-    Object* o = r->gameObject();
-    auto plain = [](Image* i) {
-        i->raycastTarget = false;
-        return i;
-    };
-    plain(Ui::CreateImage(o, "Shadow", RectLayout::Stretch(-6, -18, -6, 6), ColorHex(0x000000, 0.35f)));
-    plain(Ui::CreateImage(o, "Edge", RectLayout::Stretch(-8, -8, -8, -8), Colors::White));
-    plain(Ui::CreateImage(o, "Ribbon", RectLayout::Stretch(), fill));
-    BoldText(o, "Shade", RectLayout::Stretch(24, -8, 16, 0), text, fontSize, ColorHex(0x000000, 0.3f));
-    BoldText(o, "Label", RectLayout::Stretch(20, 0, 20, 0), text, fontSize, ink);
-
-    o->transform.localScale = glm::vec3(0);   // hidden until opened
-    auto* open = o->AddComponent<TweenAnimation>();
-    open->id = "Open";
-    open->kind = TweenKind::Scale;
-    open->useFrom = true;
-    open->from = {0, 0, 0, 1};
-    open->to = {1, 1, 1, 1};
-    open->duration = stays ? 0.55f : 1.5f;
-    open->curve = stays ? EaseFunction(PopStay) : EaseFunction(PopHoldAway);
-    open->autoPlay = false;
-    o->SetActive(false);
-    return Ref<TweenAnimation>(open);
+    return UiKit::PopBanner(ui, name, centre, size, text, fontSize, fill, ink, stays);
 }
 
-Object* HoldHint(Object* ui) {
-    // Above the banner ad's strip at the bottom.
-    Image* pill = Ui::CreateImage(ui, "HoldHint", RectLayout::At({0.5f, 0}, {0, 125}, {860, 190}),
-                                  ColorHex(0x263238, 0.82f));
-    pill->raycastTarget = false;
-    Object* o = pill->gameObject();
-    BoldText(o, "Title", RectLayout::At({0.5f, 1}, {0, -12}, {820, 110}), "HOLD TO SHARPEN", 90, ColorHex(0xFFD54F));
-    Text* sub = Ui::CreateText(o, "Subtitle", RectLayout::At({0.5f, 0}, {0, 14}, {820, 64}), "let go to check the tip", 54,
-                               Colors::White);
-    sub->bestFit = true;
-    sub->minFontSize = 40;
-    auto* pulse = o->AddComponent<TweenAnimation>();
-    pulse->id = "Pulse";
-    pulse->kind = TweenKind::Scale;
-    pulse->useFrom = true;
-    pulse->from = {1, 1, 1, 1};
-    pulse->to = {1.06f, 1.06f, 1, 1};
-    pulse->duration = 0.6f;
-    pulse->ease = Ease::InOutSine;
-    pulse->loops = -1;
-    pulse->loopType = LoopType::Yoyo;
-    o->SetActive(false);
-    return o;
-}
+// Above the banner ad's strip at the bottom.
+Object* HoldHint(Object* ui) { return UiKit::HintPill(ui, "HoldHint", "HOLD TO SHARPEN", "let go to check the tip"); }
 
 // --- the template ---
 
@@ -434,7 +367,3 @@ void BuildSharpenThePencilLevel(Object& root) {
 }  // namespace
 
 Template SharpenThePencilLevelTemplate() { return {"SharpenThePencilLevel", BuildSharpenThePencilLevel}; }
-
-void RegisterSharpenThePencilLevel() {
-    LevelCatalog::Register("SharpenThePencilLevel", {LevelType::SharpenThePencil, SharpenThePencilLevelTemplate()});
-}

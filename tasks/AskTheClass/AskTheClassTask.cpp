@@ -1,26 +1,12 @@
-#include "app/AutoplayTasks.h"
+#include "tasks/AskTheClass/AskTheClassTask.h"
 
-#include "app/Autoplay.h"
-#include "engine/Input.h"
-#include "game/AskTheClassLevel.h"
-#include "game/SharpenThePencilLevel.h"
+#include "tasks/AskTheClass/AskTheClassLevel.h"
+#include "tasks/AskTheClass/AskTheClassLevelTemplate.h"
 
 namespace {
-
-// Holds each pencil in the sharpener and lets go the moment its nib is perfect.
-BotMove SharpenThePencil(Level& level) {
-    auto* task = dynamic_cast<SharpenThePencilLevel*>(&level);
-    if (!task) return BotMove::WaitFor(0.2f);
-    auto hint = task->HintForBot();
-    bool down = Input::GetMouseButton(0);
-    if (hint.action == SharpenThePencilLevel::BotAction::Hold && !down) return BotMove::PressAt(hint.pencilScreenPoint);
-    if (hint.action == SharpenThePencilLevel::BotAction::LetGo && down) return BotMove::Lift();
-    return BotMove::WaitFor(0);
-}
-
 // Asks, picks a raised hand, and marks the answer by what it knows: right answers right,
 // wrong answers wrong.
-BotMove AskTheClass(Level& level) {
+BotMove Play(Level& level) {
     auto* task = dynamic_cast<AskTheClassLevel*>(&level);
     if (!task) return BotMove::WaitFor(0.2f);
     AskTheClassView view = task->View();
@@ -43,10 +29,13 @@ BotMove AskTheClass(Level& level) {
     }
     return BotMove::WaitFor(0.1f);
 }
-
 }  // namespace
 
-void RegisterTaskBots() {
-    Autoplay::RegisterTask(LevelType::AskTheClass, AskTheClass);
-    Autoplay::RegisterTask(LevelType::SharpenThePencil, SharpenThePencil);
+TaskDefinition AskTheClassTask() {
+    TaskDefinition t;
+    t.name = "AskTheClass";
+    t.entries = {{"AskTheClassLevel", LevelType::AskTheClass, AskTheClassLevelTemplate()}};
+    t.parseValues = ParseAskTheClassValues;
+    t.bot = Play;
+    return t;
 }

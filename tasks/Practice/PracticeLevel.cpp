@@ -1,4 +1,4 @@
-#include "game/PracticeLevel.h"
+#include "tasks/Practice/PracticeLevel.h"
 
 #include "engine/Object.h"
 #include "engine/tween/Tween.h"

@@ -1,4 +1,4 @@
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 
 #include <functional>
 #include <map>
@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/SharpenThePencilLevelTemplate.h"
+#include "tasks/TaskList.h"
+#include "tasks/SharpenThePencil/SharpenThePencilLevelTemplate.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
@@ -17,7 +18,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/RectTransform.h"
-#include "game/SharpenThePencilLevel.h"
+#include "tasks/SharpenThePencil/SharpenThePencilLevel.h"
 #include "game/SoundManager.h"
 
 namespace {
@@ -59,7 +60,7 @@ protected:
         Input::Reset();
         Random::InitState(7);
         FbRemoteValues::interAdDelay = 0;   // no timed ad break unless a test asks
-        RegisterSharpenThePencilLevel();
+        RegisterTasks();
         down = false;
         audio = std::make_shared<RecordingAudio>();
         AudioBackend::Install(audio);

@@ -1,12 +1,12 @@
-#include "game/AskTheClassHintPanel.h"
+#include "tasks/AskTheClass/AskTheClassHintPanel.h"
 
 #include "engine/Object.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/AdsManager.h"
-#include "game/AskTheClassLevel.h"
-#include "game/AskTheClassStudent.h"
+#include "tasks/AskTheClass/AskTheClassLevel.h"
+#include "tasks/AskTheClass/AskTheClassStudent.h"
 
 void AskTheClassHintPanel::OnEnable() {
     AskTheClassLevel* l = level.get();

@@ -7,6 +7,3 @@
 // ready-for-class banners and a hold prompt, on top of the shared level parts. The camera
 // looks down over the desk from the teacher's chair, towards the class.
 Template SharpenThePencilLevelTemplate();
-
-// Adds "SharpenThePencilLevel" to the level catalog (it reads no tuning record).
-void RegisterSharpenThePencilLevel();

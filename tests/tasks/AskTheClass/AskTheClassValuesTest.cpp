@@ -7,10 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/AskTheClassLevelTemplate.h"
+#include "tasks/AskTheClass/AskTheClassLevelTemplate.h"
 #include "content/LevelCatalog.h"
 #include "content/ScheduleLoader.h"
-#include "game/AskTheClassLevelValues.h"
+#include "tasks/AskTheClass/AskTheClassLevelValues.h"
+#include "tasks/TaskList.h"
 
 namespace {
 
@@ -79,14 +80,14 @@ TEST(AskTheClassValuesTest, EveryFaultNamesTheEntryAndTheFix) {
 }
 
 TEST(AskTheClassValuesTest, TheScheduleLoaderNamesTheFileOfABadRecord) {
-    RegisterAskTheClassLevel();
+    RegisterTasks();
     auto dir = std::filesystem::temp_directory_path() / ("ask-values-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "levels");
     std::ofstream(dir / "levels/ask_bad.json")
         << R"({"questions": [{"questionStatement": "Q?", "answers": [{"answerStatement": "x"}]}]})";
     ScheduleResult r = ParseSchedule(json::parse(R"({"days": [{"classes": [{"name": "Maths", "room": 0}],
         "levels": [{"level": "AskTheClassLevel", "values": "levels/ask_bad.json"}]}]})"),
-                                     "schedule.json", dir, LevelCatalog::ForSchedule(3));
+                                     "schedule.json", dir, (RegisterTasks(), LevelCatalog::ForSchedule(3)));
     std::filesystem::remove_all(dir);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.errors[0].find("levels/ask_bad.json"), std::string::npos) << r.errors[0];
