@@ -83,6 +83,7 @@ int App::Main(int argc, char** argv) {
         if (!script.AddCommand(command)) Log::Error("script command '" + command.name + "' is taken; the task's one is left out");
     if (!cl.script.empty()) {
         std::string error;
+        script.SetWatchOnly(cl.autoplay);
         if (!script.Load(cl.script, error)) {
             std::fprintf(stderr, "class-act: %s\n", error.c_str());
             return script.Status();

@@ -31,7 +31,7 @@ Options:
   --headless           run without a window, at a fixed 1/60 s step, as fast as possible
   --script FILE        drive the game with an automation script (see the README);
                        exit status 0 at its end, 1 when a line failed, 2 for a bad script
-  --autoplay           play the game like a competent player (not with --script)
+  --autoplay           play the game like a competent player (a --script beside it may only watch)
   --days N             with --autoplay: stop after N completed days
   --seconds S          stop after S seconds of game time
   --data-dir DIR       keep the stored progress, settings and logs in DIR
@@ -97,6 +97,5 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (out.days && !out.autoplay) return bad("--days goes with --autoplay");
     // Both would drive the one finger, each undoing the other's taps.
-    if (out.autoplay && !out.script.empty()) return bad("--script and --autoplay both drive the game; use one of them");
     return std::nullopt;
 }

@@ -82,9 +82,17 @@ bool ScriptRunner::Load(const std::string& file, std::string& error) {
     return LoadText(ss.str(), file, error);
 }
 
+bool ScriptRunner::IsWatchCommand(const std::string& name) {
+    return name == "wait" || name == "frames" || name == "wait-for" || name == "screenshot" || name == "dump" ||
+           name == "quit" || name.rfind("expect-", 0) == 0;
+}
+
 std::string ScriptRunner::CheckLine(const Line& line) const {
     const Command* c = FindCommand(line.words[0]);
     if (!c) return "unknown command '" + line.words[0] + "'";
+    if (watchOnly_ && !IsWatchCommand(c->name))
+        return "'" + c->name + "' moves the finger, and beside --autoplay a script may only watch "
+               "(wait, frames, wait-for, screenshot, dump, expect-..., quit)";
     if (line.args() < c->minArgs || line.args() > c->maxArgs)
         return "wrong number of arguments (" + std::to_string(line.args()) + "); usage: " + c->usage;
     if (c->check)

@@ -64,6 +64,10 @@ public:
     bool Load(const std::string& file, std::string& error);
     bool LoadText(const std::string& text, const std::string& name, std::string& error);
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // Beside the bot (--autoplay) a script may only watch: wait, frames, screenshots, dumps,
+    // expectations and quit; a line that would move the finger is refused at load.
+    void SetWatchOnly(bool watchOnly) { watchOnly_ = watchOnly; }
+    static bool IsWatchCommand(const std::string& name);
     const Hooks& hooks() const { return hooks_; }
 
     // Returns false once the script has finished or failed.
@@ -94,6 +98,7 @@ private:
     bool finished_ = false;
     std::string error_;
     Hooks hooks_;
+    bool watchOnly_ = false;
 };
 
 // The commands every script has (ScriptBuiltins.cpp).

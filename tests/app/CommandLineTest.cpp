@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Script, CommandLineArgs, ::testing::Values(
     ArgsCase{{"--script", "s.txt", "--schedule", "days.json", "--seed", "3", "--fresh"}, ""},
     ArgsCase{{"--script"}, "--script needs a file"},
     ArgsCase{{"--script", ""}, "--script needs a file"},
-    ArgsCase{{"--script", "s.txt", "--autoplay"}, "--script and --autoplay both drive the game"},
+    ArgsCase{{"--script", "s.txt", "--autoplay"}, ""},
     ArgsCase{{"--autoplay", "--days", "2"}, ""},
     ArgsCase{{"--days", "2"}, "--days goes with --autoplay"},
     ArgsCase{{"--schedule"}, "--schedule needs a file"},

@@ -194,3 +194,21 @@ TEST_F(ScriptFixture, AMissingFileIsABadScript) {
 }
 
 }  // namespace
+
+TEST(ScriptWatchOnly, BesideTheBotOnlyWatchingLinesLoad) {
+    const std::pair<const char*, bool> cases[] = {
+        {"wait 1\nscreenshot /tmp/x.png\ndump /tmp/x.json\nexpect-log Day\nquit\n", true},
+        {"wait 1\ntap HUD/SettingsButton\n", false},
+        {"press 10 10\n", false},
+        {"set-pref Cash 5\n", false},
+    };
+    for (auto [text, loads] : cases) {
+        ScriptRunner runner;
+        runner.SetWatchOnly(true);
+        std::string error;
+        EXPECT_EQ(runner.LoadText(text, "watch.txt", error), loads) << text << error;
+        if (!loads) {
+            EXPECT_NE(error.find("may only watch"), std::string::npos) << error;
+        }
+    }
+}
