@@ -126,8 +126,9 @@ ParticleSystem* Sparks(Object& parent) {
 
 Object* ExtinguisherModel(Object& view) {
     Object* e = Object::Create("ExtinguisherModel", &view);
-    e->transform.localPosition = {0.22f, -0.3f, 0.6f};
-    e->transform.SetLocalEulerAngles({-70, -8, 0});
+    e->transform.localPosition = {0.2f, -0.3f, 0.65f};
+    e->transform.SetLocalEulerAngles({15, -12, 0});
+    e->transform.localScale = glm::vec3(0.7f);
     Object* body = Object::Create("Body", e);
     body->AddComponent<MeshRenderer>(
         MB::Merge({
@@ -144,8 +145,8 @@ Object* ExtinguisherModel(Object& view) {
     spray->id = "Spray";
     spray->kind = TweenKind::LocalRotate;
     spray->useFrom = true;
-    spray->from = {-72, -9, -2, 0};
-    spray->to = {-68, -7, 2, 0};
+    spray->from = {13, -13, -2, 0};
+    spray->to = {17, -11, 2, 0};
     spray->duration = 0.05f;
     spray->loops = -1;
     spray->loopType = LoopType::Yoyo;
