@@ -593,6 +593,7 @@ nlohmann::json MonitorTheHallLevel::Describe() const {
     d["reticle"] = point(v.reticle);
     d["target"] = v.targetOnScreen ? point(v.target) : nlohmann::json();
     d["barFill"] = v.barFill;
+    if (const FireExtinguisher* e = fireExtinguisher.get()) d["sprayBalls"] = e->ballsMade();
     d["bell"] = schoolBellFiller ? schoolBellFiller->fillAmount() : 0.0f;
     return d;
 }
