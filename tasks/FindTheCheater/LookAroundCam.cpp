@@ -97,7 +97,14 @@ void LookAroundCam::Watch() {
     cheater->GettingCaught();
     if (VirtualCamera* v = cam.get())
         v->fieldOfView += (maxFov - v->fieldOfView) * std::clamp(Time::deltaTime * zoomSpeed, 0.0f, 1.0f);
-    if (AudioSource* a = l->aimLoopAudioSource.get(); a && !a->isPlaying() && Settings::isSfx()) a->Play();
+    if (AudioSource* a = l->aimLoopAudioSource.get()) {
+        // Sound switched off in the middle of a watch: the loop stops too.
+        if (!Settings::isSfx()) {
+            if (a->isPlaying()) a->Pause();
+        } else if (!a->isPlaying()) {
+            a->Play();
+        }
+    }
     // Last: a full meter ends the watch (the cheater is gone from the level).
     l->FillCatchFiller();
 }
