@@ -261,13 +261,19 @@ TEST_P(FindTheCheaterSoundTest, AGlanceAwayEmptiesTheMeterAndTheNextFifthOfASeco
     Step(1);
     for (int f = 0; f < 113; ++f) {   // to about 1.9 s of watching
         PointAt(c);
+        float fov = Fov();
         Step();
+        // Each watched frame zooms a frame time x 5 of the way to 40.
+        ASSERT_NEAR(Fov(), fov + (40 - fov) * static_cast<float>(kFrame * 5), 1e-3f) << f;
     }
     EXPECT_NEAR(L()->CatchFill(), 0.95f, 0.02f);
     EXPECT_EQ(L()->aimLoopAudioSource->isPlaying(), sfx) << "the aim loop follows the sound switch";
 
     LookAway();
-    Step(2);
+    Step();   // the main camera turns a frame after the view
+    float fov = Fov();
+    Step();
+    EXPECT_NEAR(Fov(), fov + (60 - fov) * static_cast<float>(kFrame * 8), 1e-3f) << "back out at frame time x 8";
     EXPECT_EQ(L()->CatchFill(), 0);
     EXPECT_FALSE(Look()->canDetect);
     EXPECT_FALSE(L()->aimLoopAudioSource->isPlaying());
