@@ -122,9 +122,10 @@ void EraseTheBlackboardLevel::Update() {
     pointer_.Update();
     if (!canClean) return;
     if (!TaskPointer::InputLive()) {
-        // The ad countdown: the duster stays put and nothing rubs; a finger lifted meanwhile
-        // ends the drag when input resumes.
+        // The ad countdown: the duster stays put and nothing rubs; a finger lifted meanwhile still
+        // ends the drag.
         PauseRubbing();
+        if (pointer_.Ended()) isDragging = false;
         return;
     }
     if (pointer_.Down()) {

@@ -24,7 +24,8 @@ PaintBrush PaintBrush::Footprint(float length, float width, float angleRadians, 
     // The rotated rectangle's reach along x and y, rim included.
     const float rx = std::abs(c) * hl + std::abs(s) * hw + soft;
     const float ry = std::abs(s) * hl + std::abs(c) * hw + soft;
-    const int halfX = static_cast<int>(std::ceil(rx)), halfY = static_cast<int>(std::ceil(ry));
+    // A hair under, so a right angle's rounding does not add a texel.
+    const int halfX = static_cast<int>(std::ceil(rx - 1e-3f)), halfY = static_cast<int>(std::ceil(ry - 1e-3f));
     PaintBrush b(2 * halfX + 1, 2 * halfY + 1);
     for (int j = 0; j < b.height_; ++j)
         for (int i = 0; i < b.width_; ++i) {
