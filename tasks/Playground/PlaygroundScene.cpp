@@ -89,9 +89,9 @@ Object* BuildBox(Object* drawables, Object* world, int layer) {
 }
 
 Text* Caption(Object* ui, const std::string& name, float size, Color colour) {
-    Image* pill = UiKit::RoundedPanel(ui, name, RectLayout::Centered({0, 0}, {470, 70}), Palette::Hint);
+    Image* pill = UiKit::RoundedPanel(ui, name, RectLayout::Centered({0, 0}, {660, 64}), Palette::Hint);
     pill->raycastTarget = false;
-    return UiKit::Label(pill->gameObject(), "Text", RectLayout::Stretch(14, 4, 14, 4), "", size, colour);
+    return UiKit::Title(pill->gameObject(), "Text", RectLayout::Stretch(14, 4, 14, 4), "", size, colour);
 }
 }  // namespace
 
@@ -128,10 +128,10 @@ void BuildPlaygroundScene(Scene&) {
 
     auto* playground = Object::Create("Playground")->AddComponent<Playground>();
     for (Object* sprite : {paper, board, box}) {
-        Text* label = Caption(ui, sprite->name + "Label", 32, Colors::White);
+        Text* label = Caption(ui, sprite->name + "Label", 30, Colors::White);
         playground->drawables.push_back({Ref<Object>(sprite), Ref<Text>(label)});
     }
-    Text* solarLabel = Caption(ui, "SolarPanelLabel", 32, Palette::Gold);
+    Text* solarLabel = Caption(ui, "SolarPanelLabel", 30, Palette::Gold);
     playground->solarPanel = Ref<SolarPanel>(solar->GetComponent<SolarPanel>());
     playground->solarLabel = Ref<Text>(solarLabel);
     playground->lastResult = Ref<Text>(last);

@@ -60,14 +60,15 @@ std::shared_ptr<Texture2D> DirtTexture() {
     return t;
 }
 
-// A round cloth: wipes the middle clean, less towards its edge.
+// A round cloth: wipes its middle clean (wider than the stamps' spacing, so a stroke leaves
+// no dirty gaps), less towards its edge.
 std::shared_ptr<Texture2D> BrushTexture() {
     auto t = Texture2D::Create(kBrushSide, kBrushSide, Color{0, 1, 0, 1}, "SolarDirtBrush");
     const float c = (kBrushSide - 1) * 0.5f;
     for (int y = 0; y < kBrushSide; ++y)
         for (int x = 0; x < kBrushSide; ++x) {
             float d = std::hypot(x - c, y - c) / (c + 0.5f);
-            float keep = d >= 1 ? 1 : std::clamp((d - 0.45f) / 0.55f, 0.0f, 1.0f);
+            float keep = d >= 1 ? 1 : std::clamp((d - 0.7f) / 0.3f, 0.0f, 1.0f);
             t->SetPixel(x, y, Color{0, keep, 0, 1});
         }
     t->Apply();
