@@ -193,8 +193,9 @@ TEST_F(EraseTheBlackboardTest, EveryChalkTexelOfEveryRecordLiesWhereTheDustersCe
         EXPECT_GT(m.StartTotal(), 500) << file;
         for (int y = 0; y < m.height(); ++y)
             for (int x = 0; x < m.width(); ++x)
-                if (x < inset || y < inset || x >= m.width() - inset || y >= m.height() - inset)
+                if (x < inset || y < inset || x >= m.width() - inset || y >= m.height() - inset) {
                     ASSERT_EQ(m.Get(x, y), 0) << file << " has chalk at " << x << "," << y;
+                }
     }
 }
 
