@@ -189,7 +189,12 @@ void EraseTheBlackboardLevel::Complete() {
     isDragging = false;
     // The rubbing stops with the last of the chalk, not under the banner and the bell.
     PauseRubbing();
-    if (PaintableMesh* board = paintableMesh.get()) board->Flush();
+    if (PaintableMesh* board = paintableMesh.get()) {
+        board->Flush();
+        board->SetEnabled(false);
+    }
+    // The last specks are not worth a percentage: the player sees the board is done.
+    if (Text* label = counter.get()) label->text = "BOARD CLEAN!";
     if (TweenAnimation* banner = readyForClass.get()) {
         banner->gameObject()->SetActive(true);
         banner->RestartById("Open");

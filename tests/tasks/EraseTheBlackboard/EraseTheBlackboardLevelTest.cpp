@@ -331,6 +331,7 @@ TEST_F(EraseTheBlackboardTest, CleanOpensTheBannerRingsTheBellStopsTheRubbingAnd
     EXPECT_FALSE(L()->schoolBellIcon->gameObject()->activeSelf());
     EXPECT_FALSE(L()->dusterLoopAudioSource->isPlaying()) << "the rubbing stops with the chalk";
     EXPECT_EQ(L()->Phase(), "clean");
+    EXPECT_EQ(L()->counter->text, "BOARD CLEAN!");
     glm::vec3 at = DusterAt();
     MoveTo(OnBoard(0.2f, 0.6f));
     Step(10);
