@@ -59,6 +59,56 @@ void Draw(std::ofstream& script, const std::vector<GesturePoint>& points, const 
     script << "release\nframes 1\n";
 }
 
+std::vector<std::string> RunArgs(const fs::path& dir, const std::string& script) {
+    return {"--headless", "--playground", "--script", (dir / script).string(), "--data-dir", (dir / "data").string(),
+            "--seed", "1"};
+}
+
+Box BoxOf(const nlohmann::json& r) { return {{r["min"][0], r["min"][1]}, {r["max"][0], r["max"][1]}}; }
+
+// Where the objects are on screen, from the scene's own dump (its playground section).
+nlohmann::json Where(const fs::path& dir) {
+    {
+        std::ofstream s(dir / "where.txt");
+        s << "frames 3\ndump " << (dir / "where.json").string() << "\n";
+    }
+    EXPECT_EQ(RunApp(RunArgs(dir, "where.txt")), 0);
+    return ReadJson(dir / "where.json")["playground"];
+}
+
+fs::path FreshDir(const std::string& name) {
+    const fs::path dir = fs::path(testing::TempDir()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The solar panel through the same path: a wipe across it lowers its dirt, space flips it.
+TEST(PlaygroundScriptTest, TheSolarPanelIsWipedAndFlippedByTheScript) {
+    const fs::path dir = FreshDir("classact-playground-solar");
+    nlohmann::json where = Where(dir);
+    ASSERT_TRUE(where.contains("solarPanel")) << where.dump();
+    EXPECT_FLOAT_EQ(where["solarPanel"]["dirtShare"].get<float>(), 1);
+    Box panel = BoxOf(where["solarPanel"]["screenRect"]);
+    {
+        std::ofstream s(dir / "wipe.txt");
+        const float y = (panel.min.y + panel.max.y) * 0.5f;
+        s << "press " << panel.min.x + 5 << " " << y << "\nframes 1\n";
+        for (int i = 1; i <= 40; ++i)
+            s << "move " << panel.min.x + 5 + (panel.max.x - panel.min.x - 10) * i / 40.0f << " " << y << "\nframes 1\n";
+        s << "release\nframes 1\ndump " << (dir / "wiped.json").string() << "\n";
+        s << "key space\nwait 1\ndump " << (dir / "flipped.json").string() << "\n";
+    }
+    ASSERT_EQ(RunApp(RunArgs(dir, "wipe.txt")), 0);
+    nlohmann::json wiped = ReadJson(dir / "wiped.json")["playground"]["solarPanel"];
+    EXPECT_LT(wiped["dirtShare"].get<float>(), 0.95f) << "a band across the panel is wiped";
+    EXPECT_GT(wiped["dirtShare"].get<float>(), 0.5f);
+    EXPECT_FALSE(wiped["flipped"].get<bool>());
+    nlohmann::json flipped = ReadJson(dir / "flipped.json")["playground"]["solarPanel"];
+    EXPECT_TRUE(flipped["flipped"].get<bool>());
+    EXPECT_FLOAT_EQ(flipped["dirtShare"].get<float>(), wiped["dirtShare"].get<float>());
+}
+
 TEST(PlaygroundScriptTest, HumanTicksAndCrossesOnThePlaygroundsObjectsGetTheirLabels) {
     const fs::path human = fixtures::SharedGestures() / "human-marks";
     if (!fs::is_directory(human)) GTEST_SKIP() << "no human gesture data at " << human;
@@ -71,26 +121,12 @@ TEST(PlaygroundScriptTest, HumanTicksAndCrossesOnThePlaygroundsObjectsGetTheirLa
     ASSERT_EQ(ticks.size(), 2u);
     ASSERT_EQ(crosses.size(), 2u);
 
-    const fs::path dir = fs::path(testing::TempDir()) / "classact-playground";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshDir("classact-playground");
 
-    // First where the objects are on screen, from the scene's own dump.
-    {
-        std::ofstream s(dir / "where.txt");
-        s << "frames 3\ndump " << (dir / "where.json").string() << "\n";
-    }
-    ASSERT_EQ(RunApp({"--headless", "--playground", "--script", (dir / "where.txt").string(), "--data-dir",
-                      (dir / "data").string(), "--fresh", "--seed", "1"}),
-              0);
-    nlohmann::json where = ReadJson(dir / "where.json");
+    nlohmann::json where = Where(dir);
     std::map<std::string, Box> boxes;
-    for (const auto& o : where["playground"]["objects"]) {
-        const auto& r = o["screenRect"];
-        boxes[o["name"]] = {{r["min"][0], r["min"][1]}, {r["max"][0], r["max"][1]}};
-    }
-    ASSERT_EQ(boxes.size(), 3u) << where["playground"].dump();
-    EXPECT_TRUE(where["playground"].contains("solarPanel"));
+    for (const auto& o : where["objects"]) boxes[o["name"]] = BoxOf(o["screenRect"]);
+    ASSERT_EQ(boxes.size(), 3u) << where.dump();
 
     // Then the drawings: a tick and a cross on different objects at once (each keeps its own
     // drawing), cleared, then the other two.
@@ -111,9 +147,7 @@ TEST(PlaygroundScriptTest, HumanTicksAndCrossesOnThePlaygroundsObjectsGetTheirLa
         }
         s << "dump " << (dir / "cleared.json").string() << "\n";
     }
-    ASSERT_EQ(RunApp({"--headless", "--playground", "--script", (dir / "draw.txt").string(), "--data-dir",
-                      (dir / "data").string(), "--seed", "1"}),
-              0);
+    ASSERT_EQ(RunApp(RunArgs(dir, "draw.txt")), 0);
 
     for (size_t r = 0; r < rounds.size(); ++r) {
         nlohmann::json dump = ReadJson(dir / ("round" + std::to_string(r) + ".json"));
