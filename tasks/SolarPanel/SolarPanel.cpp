@@ -36,6 +36,7 @@ bool SolarPanel::IsMine(const Object* hit) const {
 void SolarPanel::Update() {
     if (!started_) return;
     pointer_.Update();
+    if (pointer_.Down() || pointer_.Ended()) strokeStamped_ = false;
     if (pointer_.Held() && TaskPointer::InputLive()) Wipe();
     // Read every frame, stamp or no stamp.
     if (Input::GetKeyDown(Key::Space)) {
@@ -53,9 +54,19 @@ void SolarPanel::Wipe() {
     if (!IsMine(hit.gameObject()) || hit.triangleIndex < 0) return;
     const int px = static_cast<int>(hit.textureCoord.x * static_cast<float>(mask_->width()));
     const int py = static_cast<int>(hit.textureCoord.y * static_cast<float>(mask_->height()));
-    if (std::abs(px - lastPaintPixelPosition.x) + std::abs(py - lastPaintPixelPosition.y) < kStampSpacing) return;
-    lastPaintPixelPosition = {px, py};
-    mask_->Stamp(brush_, px, py);
+    const glm::ivec2 at{px, py};
+    const glm::ivec2 last = lastPaintPixelPosition;
+    const int distance = std::abs(at.x - last.x) + std::abs(at.y - last.y);
+    if (distance < kStampSpacing) return;
+    // A quick swipe within one press is stamped every kStampSpacing texels along its way, so
+    // it wipes a band rather than a trail of dots; still one upload a frame.
+    const int steps = strokeStamped_ ? distance / kStampSpacing : 1;
+    for (int s = 1; s <= steps; ++s) {
+        glm::vec2 p = glm::vec2(last) + glm::vec2(at - last) * (static_cast<float>(s) / static_cast<float>(steps));
+        mask_->Stamp(brush_, static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+    }
+    lastPaintPixelPosition = at;
+    strokeStamped_ = true;
     mask_->Upload();
     dirtAmount = static_cast<float>(mask_->Total());
 }

@@ -55,4 +55,5 @@ private:
     PaintBrush brush_;
     TaskPointer pointer_;
     bool started_ = false;
+    bool strokeStamped_ = false;   // this press has stamped already
 };

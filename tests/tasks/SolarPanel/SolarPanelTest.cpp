@@ -122,6 +122,21 @@ TEST_F(SolarPanelTest, AStampOverTheEdgeTakesOnlyTheDirtOnThePanel) {
     EXPECT_LT(panel->GetDirtAmount(), 0.05f);
 }
 
+// A quick swipe within one press jumps many texels a frame; the wipe follows its whole way.
+TEST_F(SolarPanelTest, AQuickSwipeWipesABandNotATrailOfDots) {
+    Press(AtTexel(10, 30));
+    Step();
+    Move(AtTexel(50, 30));   // 40 texels in one frame
+    Step();
+    for (int x = 10; x <= 50; ++x) EXPECT_EQ(panel->mask()->Get(x, 30), 0) << "texel " << x;
+    Release();
+    Step();
+    // A new press starts afresh: nothing is wiped between the old stamp and the new one.
+    Press(AtTexel(50, 5));
+    Step();
+    EXPECT_EQ(panel->mask()->Get(50, 17), 1);
+}
+
 TEST(SolarPanelCleanTest, APanelThatStartsCleanReadsZero) {
     Engine engine;
     auto* panel = Object::Create("Panel")->AddComponent<SolarPanel>();
