@@ -2,6 +2,7 @@
 
 #include "tasks/AskTheClass/AskTheClassTask.h"
 #include "tasks/EraseTheBlackboard/EraseTheBlackboardTask.h"
+#include "tasks/MonitorTheHall/MonitorTheHallTask.h"
 #include "tasks/Practice/PracticeTask.h"
 #include "tasks/SharpenThePencil/SharpenThePencilTask.h"
 
@@ -11,6 +12,7 @@ const std::vector<TaskDefinition>& AllTasks() {
         PracticeTask(),
         AskTheClassTask(),
         SharpenThePencilTask(),
+        MonitorTheHallTask(),
         EraseTheBlackboardTask(),
     };
     return tasks;
