@@ -100,6 +100,5 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (out.days && !out.autoplay) return bad("--days goes with --autoplay");
     if (out.playground && out.autoplay) return bad("--autoplay plays the game; the playground is for trying things by hand or by script");
-    // Both would drive the one finger, each undoing the other's taps.
     return std::nullopt;
 }
