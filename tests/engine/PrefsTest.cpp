@@ -190,11 +190,16 @@ TEST_F(PrefsTest, ValuesSurviveReopen) {
     EXPECT_EQ(Prefs::GetString("tROASLevel"), "0.25");
 }
 
-TEST_F(PrefsTest, EmptyFileIsAFreshStore) {
+// A store file of no bytes is what a full disk or a bad copy leaves: the player is told,
+// as for any other damaged file, instead of silently starting over.
+TEST_F(PrefsTest, EmptyFileIsReportedAsDamaged) {
     fs::create_directories(file.parent_path());
     WriteBytes(file, "");
     auto r = Prefs::Open(file);
-    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("empty"), std::string::npos) << r.error;
+    ASSERT_FALSE(r.movedAsideTo.empty());
+    EXPECT_TRUE(fs::exists(r.movedAsideTo));
     Prefs::SetInt("Cash", 1);
     EXPECT_EQ(Prefs::GetInt("Cash"), 1);
 }
