@@ -57,6 +57,7 @@ struct Store {
     std::map<std::string, std::optional<Value>, std::less<>> pending;
     bool pendingDeleteAll = false;
     bool saveFailing = false;
+    bool sessionOnly = false;
     Clock::time_point lastTry;
     int logFrames = 0;
     std::unique_ptr<PrefsCheckpointer> checkpointer;
@@ -377,7 +378,7 @@ void NoteCommit(Store& s) {
 // once per kRetrySeconds (`now` ignores that), keeping the writes in memory meanwhile.
 void Commit(bool now = false) {
     auto& s = S();
-    if (!s.db || batchDepth > 0 || (s.pending.empty() && !s.pendingDeleteAll)) return;
+    if (!s.db || batchDepth > 0 || s.sessionOnly || (s.pending.empty() && !s.pendingDeleteAll)) return;
     auto t = Clock::now();
     if (s.saveFailing && !now && t - s.lastTry < std::chrono::duration<double>(Prefs::kRetrySeconds)) return;
     s.lastTry = t;
@@ -495,6 +496,7 @@ void Prefs::OpenInMemory() {
 void Prefs::Close() {
     auto& s = S();
     if (!s.db) return;
+    Prefs::SetSessionOnly(false);
     Commit(true);
     if (!s.pending.empty() || s.pendingDeleteAll)
         Log::Error("Prefs: " + std::to_string(s.pending.size()) + " unsaved write(s) could not be saved to " + s.name +
@@ -619,3 +621,17 @@ bool Prefs::RetryUnsavedWrites() {
     Commit(true);
     return !S().saveFailing;
 }
+
+void Prefs::SetSessionOnly(bool on) {
+    auto& s = S();
+    if (s.sessionOnly == on) return;
+    if (!on) {
+        s.pending.clear();
+        s.pendingDeleteAll = false;
+    } else {
+        Commit(true);   // what came before is the player's and is saved
+    }
+    s.sessionOnly = on;
+}
+
+bool Prefs::SessionOnly() { return S().sessionOnly; }

@@ -61,6 +61,10 @@ public:
     static bool HasUnsavedWrites();
     // Tries to save the kept writes now (it is also tried on later writes, at most once a second).
     static bool RetryUnsavedWrites();
+    // While on, writes are kept in memory only (reads see them) and dropped when it is
+    // switched off or the store closes: a stand-in session never touches saved progress.
+    static void SetSessionOnly(bool on);
+    static bool SessionOnly();
     // Told once when writes start failing (the message is for the player); set by the app.
     static inline std::function<void(const std::string& message)> onSaveProblem;
     static constexpr double kRetrySeconds = 1.0;
