@@ -387,6 +387,7 @@ void Commit(bool now = false) {
         if (s.saveFailing) Log::Info("Prefs: saving works again; the progress kept in memory is saved in " + s.name);
         s.saveFailing = false;
         NoteCommit(s);
+        if (Prefs::afterCommit) Prefs::afterCommit();
         return;
     }
     if (s.saveFailing) return;

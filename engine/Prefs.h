@@ -68,4 +68,7 @@ public:
     // Told once when writes start failing (the message is for the player); set by the app.
     static inline std::function<void(const std::string& message)> onSaveProblem;
     static constexpr double kRetrySeconds = 1.0;
+    // Called after every commit, when its writes are in the file: a test looks at each
+    // state a crash could leave.
+    static inline std::function<void()> afterCommit;
 };
