@@ -375,12 +375,12 @@ void NoteCommit(Store& s) {
 }
 
 // Commits what is pending unless a batch is open. After a failure it tries again at most
-// once per kRetrySeconds (`now` ignores that), keeping the writes in memory meanwhile.
+// once per retrySeconds (`now` ignores that), keeping the writes in memory meanwhile.
 void Commit(bool now = false) {
     auto& s = S();
     if (!s.db || batchDepth > 0 || s.sessionOnly || (s.pending.empty() && !s.pendingDeleteAll)) return;
     auto t = Clock::now();
-    if (s.saveFailing && !now && t - s.lastTry < std::chrono::duration<double>(Prefs::kRetrySeconds)) return;
+    if (s.saveFailing && !now && t - s.lastTry < std::chrono::duration<double>(Prefs::retrySeconds)) return;
     s.lastTry = t;
     std::string why;
     if (Flush(s, why)) {

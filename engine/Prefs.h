@@ -59,7 +59,7 @@ public:
     static void Checkpoint(bool wait = false);
     // Writes kept in memory because the file would not take them.
     static bool HasUnsavedWrites();
-    // Tries to save the kept writes now (it is also tried on later writes, at most once a second).
+    // Tries to save the kept writes now (it is also tried on later writes, at most every `retrySeconds`).
     static bool RetryUnsavedWrites();
     // While on, writes are kept in memory only (reads see them) and dropped when it is
     // switched off or the store closes: a stand-in session never touches saved progress.
@@ -67,7 +67,7 @@ public:
     static bool SessionOnly();
     // Told once when writes start failing (the message is for the player); set by the app.
     static inline std::function<void(const std::string& message)> onSaveProblem;
-    static constexpr double kRetrySeconds = 1.0;
+    static inline double retrySeconds = 1.0;
     // Called after every commit, when its writes are in the file: a test looks at each
     // state a crash could leave.
     static inline std::function<void()> afterCommit;

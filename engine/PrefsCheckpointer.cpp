@@ -45,6 +45,8 @@ void PrefsCheckpointer::Run() {
     }
     // Never wait on the game's own locks: a copy that cannot go ahead is tried again later.
     sqlite3_busy_timeout(db, 0);
+    // A connection finds the log only once it has read the file.
+    sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     std::unique_lock<std::mutex> lock(m_);
     while (!stop_) {
         auto due = [&] {
