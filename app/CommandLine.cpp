@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 template <class T>
@@ -64,7 +66,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--mute") out.mute = true;
         else if (a == "--test-panel") out.testPanel = true;
         else if (a == "--script") {
-            if (!value(out.script)) return bad("--script needs a file");
+            if (!value(out.script) || out.script.empty()) return bad("--script needs a file");
         } else if (a == "--schedule") {
             if (!value(out.schedule) || out.schedule.empty()) return bad("--schedule needs a file");
         } else if (a == "--data-dir") {
@@ -95,5 +97,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         }
     }
     if (out.days && !out.autoplay) return bad("--days goes with --autoplay");
+    // A folder opens as an empty stream: it would run as an empty script and "pass".
+    std::error_code ec;
+    if (!out.script.empty() && std::filesystem::is_directory(out.script, ec))
+        return bad("--script needs a file, and '" + out.script + "' is a folder");
     return std::nullopt;
 }
