@@ -28,7 +28,8 @@ void PrefsCheckpointer::Committed(int logFrames) {
 void PrefsCheckpointer::Request(bool wait) {
     std::unique_lock<std::mutex> lock(m_);
     requested_ = true;
-    long long target = finished_ + 1;
+    // A copy already under way may have missed the latest commits: wait for the next one.
+    long long target = finished_ + (running_ ? 2 : 1);
     wake_.notify_one();
     if (!wait) return;
     done_.wait(lock, [&] { return finished_ >= target || stop_ || failed_.load(); });
@@ -58,10 +59,12 @@ void PrefsCheckpointer::Run() {
         if (stop_ || !due()) continue;
         requested_ = false;
         dirty_ = false;
+        running_ = true;
         lock.unlock();
         int logFrames = 0, copied = 0;
         int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
         lock.lock();
+        running_ = false;
         // Pages a reader still needed stay in the log; the next quiet moment takes them.
         if (rc != SQLITE_OK || copied < logFrames) {
             dirty_ = true;

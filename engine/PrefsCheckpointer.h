@@ -38,6 +38,7 @@ private:
     bool stop_ = false;
     bool dirty_ = false;
     bool requested_ = false;
+    bool running_ = false;
     int frames_ = 0;
     long long finished_ = 0;   // copies done (or given up)
     std::chrono::steady_clock::time_point lastCommit_;

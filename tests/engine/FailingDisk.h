@@ -5,7 +5,8 @@
 #include <cstring>
 
 // A file system whose writes can be made to fail as a full disk does: SQLite's own files
-// pass through to the real one until `full` is set. Installed as the default while alive.
+// pass through to the real one until `full` is set. Installed as the default while alive;
+// close every store opened through it before it goes.
 class FailingDisk {
 public:
     static inline std::atomic<bool> full{false};

@@ -440,6 +440,7 @@ TEST_F(PrefsTest, AFullDiskKeepsPlayInMemoryTellsThePlayerOnceAndSavesWhenSpaceR
     EXPECT_EQ(Prefs::GetString("Name"), "kept");
     EXPECT_EQ(Prefs::GetInt("Cash"), 7);
     EXPECT_EQ(told.size(), 1u);
+    Prefs::Close();   // before the file system it uses goes
 }
 
 // SQLite drops every commit after a broken frame of its log without a word. A save point
