@@ -208,9 +208,6 @@ Attempt TryOpen(const std::string& file, Store& out, std::string& why) {
         }
         if (mode == "wal") {
             Exec(db, "PRAGMA synchronous = NORMAL");
-            // The log is reused from its start after each copy; this keeps a big burst from
-            // leaving a big file behind.
-            Exec(db, "PRAGMA journal_size_limit = 1048576");
             wal = true;
         } else {
             if (IsDamage(sqlite3_extended_errcode(db))) return fail(Attempt::Damaged, sqlite3_errmsg(db));
@@ -322,7 +319,7 @@ bool Step(Stmt which) {
     return sqlite3_step(*q) == SQLITE_DONE;
 }
 
-bool Put(const std::string& key, const Value& v) {
+bool Put(std::string_view key, const Value& v) {
     Use q(SetStmt);
     BindText(*q, 1, key);
     if (auto* i = std::get_if<int>(&v)) {
@@ -335,7 +332,7 @@ bool Put(const std::string& key, const Value& v) {
     return sqlite3_step(*q) == SQLITE_DONE;
 }
 
-bool Remove(const std::string& key) {
+bool Remove(std::string_view key) {
     Use q(DeleteStmt);
     BindText(*q, 1, key);
     return sqlite3_step(*q) == SQLITE_DONE;
@@ -411,6 +408,17 @@ const std::optional<Value>* Kept(std::string_view key) {
 
 void Keep(std::string_view key, std::optional<Value> v) {
     auto& s = S();
+    // The usual case, a lone write with nothing kept back: straight to the file.
+    if (batchDepth == 0 && !s.saveFailing && !s.sessionOnly && s.pending.empty() && !s.pendingDeleteAll) {
+        if (v ? Put(key, *v) : Remove(key)) {
+            NoteCommit(s);
+            if (Prefs::afterCommit) Prefs::afterCommit();
+            return;
+        }
+        s.pending.emplace(std::string(key), std::move(v));
+        Commit(true);   // fails again, and tells the player
+        return;
+    }
     auto it = s.pending.find(key);
     if (it == s.pending.end()) s.pending.emplace(std::string(key), std::move(v));
     else it->second = std::move(v);
