@@ -64,6 +64,7 @@ struct Store {
 };
 
 int batchDepth = 0;
+bool checkpointAfterBatch = false;   // a save point asked for inside a batch waits for its commit
 
 Store& S() {
     static Store s;
@@ -430,7 +431,12 @@ void Keep(std::string_view key, std::optional<Value> v) {
 Prefs::Batch::Batch() { ++batchDepth; }
 
 Prefs::Batch::~Batch() {
-    if (--batchDepth == 0) Commit();
+    if (--batchDepth > 0) return;
+    Commit();
+    if (checkpointAfterBatch) {
+        checkpointAfterBatch = false;
+        Prefs::Checkpoint();
+    }
 }
 
 Prefs::OpenResult Prefs::Open(const std::filesystem::path& file) {
@@ -620,6 +626,10 @@ std::vector<std::pair<std::string, std::string>> Prefs::All() {
 void Prefs::Checkpoint(bool wait) {
     auto& s = S();
     if (!s.db || !s.wal) return;
+    if (batchDepth > 0 && !wait) {
+        checkpointAfterBatch = true;
+        return;
+    }
     if (s.checkpointer) s.checkpointer->Request(wait);
     else sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
