@@ -459,9 +459,9 @@ Prefs::OpenResult Prefs::Open(const std::filesystem::path& file) {
         if (log.damaged) {
             std::string copyWhy;
             std::string copy = CopyLogAside(name, copyWhy);
-            logNote = "the log of " + name + " was damaged (" + log.why + "), so the progress saved since the last save point " +
-                      "(at most the day in play, " + std::to_string(log.lostCommits) + " saved step(s)) was lost" +
-                      (copy.empty() ? "; no copy could be kept (" + copyWhy + ")" : "; a copy is kept at " + copy);
+            logNote = "the save log of " + name + " was damaged (" + log.why + "): the progress since the last day end (" +
+                      std::to_string(log.lostCommits) + " saved step(s)) was lost. " +
+                      (copy.empty() ? "No copy could be kept (" + copyWhy + ")." : "A copy of the log is kept at " + copy + ".");
         }
         a = TryOpen(name, S(), why);
         damage = why;
