@@ -394,7 +394,7 @@ void Commit(bool now = false) {
                "); play goes on and the store keeps trying (further failures not logged)");
     if (Prefs::onSaveProblem)
         Prefs::onSaveProblem("Your progress could not be saved (" + why +
-                             "). You can keep playing: it is kept and saved as soon as there is space again.");
+                             "). You can keep playing: it is kept, and saved as soon as there is room on the device again.");
 }
 
 // The write of `key` still waiting to be committed, if any: a value, or nothing for a
