@@ -140,6 +140,10 @@ int App::Main(int argc, char** argv) {
 
     // The SDK stand-ins, then what the ad layer's device rules read.
     Services::InstallFromDataDir(dataDir.string(), static_cast<uint32_t>(seed));
+    // A full disk: the player hears of it once; play goes on and the store keeps trying.
+    Prefs::onSaveProblem = [](const std::string& message) {
+        Services::NativeAlert().Show("Saved Progress Problem", message, "OK");
+    };
     DeviceFacts facts = DeviceInfo::Current();
     DeviceSettingsManager::SetDeviceFacts(
         AdDeviceFacts{facts.memoryMb, facts.graphicsMemoryMb, facts.batteryPercent, facts.osDescription, facts.model});
@@ -200,6 +204,7 @@ int App::Main(int argc, char** argv) {
         status = script.Status();
     }
     Prefs::Close();
+    Prefs::onSaveProblem = nullptr;
     Log::CloseFile();
     return status;
 }

@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 template <class T>
@@ -100,5 +102,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (out.days && !out.autoplay) return bad("--days goes with --autoplay");
     if (out.playground && out.autoplay) return bad("--autoplay plays the game; the playground is for trying things by hand or by script");
+    // A folder opens as an empty stream: it would run as an empty script and "pass".
+    std::error_code ec;
+    if (!out.script.empty() && std::filesystem::is_directory(out.script, ec))
+        return bad("--script needs a file, and '" + out.script + "' is a folder");
     return std::nullopt;
 }

@@ -339,7 +339,7 @@ TEST_F(EraseTheBlackboardTest, CleanOpensTheBannerRingsTheBellStopsTheRubbingAnd
 
     Wait(EraseTheBlackboardLevel::kFinishDelay - 0.1);
     EXPECT_EQ(GameManager::LevelNum(), 0);
-    Wait(0.1 + 0.6 + 0.05);   // the delay's end, then the driver's fade to black
+    Wait(0.1 + 0.05);   // the delay's end: the advance is stored at once, shown after the fade
     EXPECT_EQ(GameManager::LevelNum(), 1) << "the game moved on";
     EXPECT_EQ(GameData::Cash(), 0) << "no pay for a board";
 }
