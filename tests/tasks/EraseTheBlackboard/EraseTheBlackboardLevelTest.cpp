@@ -337,7 +337,7 @@ TEST_F(EraseTheBlackboardTest, CleanOpensTheBannerRingsTheBellStopsTheRubbingAnd
     Step(10);
     EXPECT_EQ(DusterAt(), at) << "input is off";
 
-    Wait(EraseTheBlackboardLevel::kFinishDelay - 0.1);
+    Wait(EraseTheBlackboardLevel::kFinishDelay - 0.1 - 11.0 / 60);   // the 11 frames above count too
     EXPECT_EQ(GameManager::LevelNum(), 0);
     Wait(0.1 + 0.05);   // the delay's end: the advance is stored at once, shown after the fade
     EXPECT_EQ(GameManager::LevelNum(), 1) << "the game moved on";
