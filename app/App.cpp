@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
@@ -29,6 +31,8 @@
 #include "engine/Screen.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
+#include "game/GameManager.h"
+#include "game/Level.h"
 #include "tasks/TaskList.h"
 #include "platform/GameWindow.h"
 
@@ -153,6 +157,12 @@ int App::Main(int argc, char** argv) {
     ScriptRunner::Hooks hooks;
     hooks.locate = [](Object* o) { return LocateOnScreen(o); };
     hooks.dump = [](const std::string& path, std::string& error) { return StateDump::WriteFile(path, error); };
+    // The running level as the player sees it (each task's Describe), for scripts and bug reports.
+    StateDump::AddSection("level", [] {
+        GameManager* gm = GameManager::Instance.get();
+        Level* level = gm ? gm->currentLevel.get() : nullptr;
+        return level ? level->Describe() : nlohmann::json();
+    });
     if (window)
         hooks.screenshot = [&](const std::string& path, std::string& error) {
             window->Render();

@@ -42,19 +42,21 @@ constexpr glm::vec3 kCheckingPos{-2.45f, 0, -3.5f};
 constexpr float kQueueGap = 1.0f;
 constexpr glm::vec3 kDeskPos{-2.45f, 0, -4.3f};
 constexpr glm::vec3 kDeskSize{1.3f, 0.76f, 0.62f};
-constexpr glm::vec3 kCamPos{-2.45f, 1.5f, -4.9f};
-constexpr glm::vec3 kCamEuler{10, 0, 0};
-constexpr float kCamFov = 60;
+constexpr glm::vec3 kCamPos{-2.45f, 1.75f, -4.92f};
+constexpr glm::vec3 kCamEuler{17, 0, 0};
+constexpr float kCamFov = 66;
 
 // --- the paper (reference canvas 1080 x 1920, offsets from the centre) --------------------
-constexpr glm::vec2 kPaperSize{980, 1280};
-constexpr glm::vec2 kPaperEnd{0, 10};   // bottom edge 330 above the screen's: clear of the ad and the hints
-constexpr glm::vec2 kPaperStart{60, -330};
+constexpr glm::vec2 kPaperSize{980, 1180};
+// The bottom edge 330 above the screen's (clear of the ad and the hints), the top just under
+// the bell bar (the day bar steps aside while a paper is up).
+constexpr glm::vec2 kPaperEnd{0, -40};
+constexpr glm::vec2 kPaperStart{-250, -180};   // the student's hand
 constexpr float kPaperStartScale = 0.12f;
 constexpr float kPaperStartTilt = -25;
-constexpr float kHeaderHeight = 200;
-constexpr float kRowHeight = 270;
-constexpr glm::vec2 kBoxSize{240, 240};   // 120 px at phone size: room for a mouse tick
+constexpr float kHeaderHeight = 170;
+constexpr float kRowHeight = 250;
+constexpr glm::vec2 kBoxSize{230, 230};   // 115 px at phone size: room for a mouse tick
 constexpr float kBoxX = 330;
 constexpr float kLabelFont = 62;
 constexpr float kInkThickness = 16;
@@ -70,10 +72,10 @@ struct Hint {
 };
 // One for the first paper's arrival and one after each of its three boxes.
 const Hint kHints[] = {
-    {"MARK EVERY ANSWER", "right answer: draw a tick - wrong answer: a cross"},
-    {"NICE MARK!", "ticks turn green, crosses red; now the next box"},
+    {"MARK EVERY ANSWER", "tick the right ones, cross the wrong ones"},
+    {"NICE MARK!", "now mark the next box"},
     {"KEEP GOING", "a cross is two quick lines"},
-    {"SHEET MARKED", "right marks make happy students and more pay"},
+    {"SHEET MARKED", "every right sheet raises your pay"},
 };
 
 std::shared_ptr<Texture2D> BoxTexture() {
@@ -246,10 +248,10 @@ void BuildPaper(Object* ui, MarkTheBoxLevel& level) {
     level.testPaper = Ref<TestPaper>(paper);
     level.testPaperObj = Ref<Object>(paperObj);
 
-    Text* title = UiKit::Title(paperObj, "Title", RectLayout::At({0.5f, 1}, {0, -30}, {kPaperSize.x - 120, 100}),
-                               "EXAM", 84, Palette::Navy);
+    Text* title = UiKit::Title(paperObj, "Title", RectLayout::At({0.5f, 1}, {0, -22}, {kPaperSize.x - 120, 96}),
+                               "EXAM", 80, Palette::Navy);
     level.paperTitle = Ref<Text>(title);
-    UiKit::Label(paperObj, "Instructions", RectLayout::At({0.5f, 1}, {0, -128}, {kPaperSize.x - 120, 56}),
+    UiKit::Label(paperObj, "Instructions", RectLayout::At({0.5f, 1}, {0, -116}, {kPaperSize.x - 120, 50}),
                  "Tick the right answers, cross the wrong ones", 40, ColorHex(0x607D8B), {.bold = false});
 
     Object* answers = Ui::CreateRect(paperObj, "Answers", RectLayout::Stretch())->gameObject();
