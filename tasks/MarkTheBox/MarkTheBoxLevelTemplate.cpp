@@ -40,7 +40,7 @@ namespace {
 // back row, back to the seats.
 constexpr glm::vec3 kCheckingPos{-2.45f, 0, -3.5f};
 constexpr float kQueueGap = 1.0f;
-constexpr glm::vec3 kDeskPos{-2.45f, 0, -4.3f};
+constexpr glm::vec3 kDeskPos{-2.45f, 0, -4.15f};
 constexpr glm::vec3 kDeskSize{1.3f, 0.76f, 0.62f};
 constexpr glm::vec3 kCamPos{-2.45f, 1.75f, -4.92f};
 constexpr glm::vec3 kCamEuler{17, 0, 0};
@@ -142,7 +142,7 @@ void BuildDesk(Object& root) {
         l->AddComponent<MeshRenderer>(leg, legs);
     }
     Object* stack = Object::Create("Papers", desk);
-    stack->transform.localPosition = {0.42f, kDeskSize.y + 0.025f, -0.05f};
+    stack->transform.localPosition = {0.4f, kDeskSize.y + 0.025f, 0.14f};
     stack->transform.SetLocalEulerAngles({0, 12, 0});
     stack->AddComponent<MeshRenderer>(papers, pile);
 }
@@ -150,12 +150,12 @@ void BuildDesk(Object& root) {
 // The teacher's hands resting on the desk's front edge, at the bottom of the view.
 Object* BuildHands(Object& root) {
     Object* hands = Object::Create("Hands", &root);
-    hands->transform.localPosition = {kCamPos.x, kDeskSize.y + 0.03f, kDeskPos.z + 0.28f};
+    hands->transform.localPosition = {kCamPos.x, kDeskSize.y + 0.03f, kDeskPos.z + 0.24f};
     static MaterialPtr skin = Mat("TeacherHands", ColorHex(0xE8B18E));
     static MaterialPtr sleeve = Mat("TeacherSleeves", ColorHex(0x3949AB));
     static MaterialPtr pen = Mat("RedPen", ColorHex(0xD32F2F));
     static MeshPtr palm = MeshBuilder::RoundedBox({0.085f, 0.03f, 0.1f}, 0.014f);
-    static MeshPtr arm = MeshBuilder::Capsule(0.04f, 0.34f);
+    static MeshPtr arm = MeshBuilder::Capsule(0.038f, 0.24f);
     static MeshPtr penMesh = MeshBuilder::Cylinder(0.008f, 0.14f);
     for (int side = -1; side <= 1; side += 2) {
         Object* h = Object::Create(side < 0 ? "Left" : "Right", hands);
@@ -164,7 +164,7 @@ Object* BuildHands(Object& root) {
         Object* p = Object::Create("Palm", h);
         p->AddComponent<MeshRenderer>(palm, skin);
         Object* a = Object::Create("Sleeve", h);
-        a->transform.localPosition = {0, 0.0f, -0.2f};
+        a->transform.localPosition = {0, 0.0f, -0.15f};
         a->transform.SetLocalEulerAngles({90, 0, 0});
         a->AddComponent<MeshRenderer>(arm, sleeve);
         if (side > 0) {

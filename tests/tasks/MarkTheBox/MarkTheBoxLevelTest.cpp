@@ -447,7 +447,7 @@ TEST_F(MarkTheBoxTest, HumanDrawingsReplayedIntoABox) {
     box.testPaper.reset();   // the box classifies on its own: the paper never judges
     const glm::vec2 centre = Centre(0), size = Size(0);
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir))
+    for (const auto& e : fs::recursive_directory_iterator(dir))   // subject/speed/mark.xml
         if (e.path().extension() == ".xml") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     int tried = 0, right = 0;
@@ -478,7 +478,7 @@ TEST_F(MarkTheBoxTest, HumanDrawingsReplayedIntoABox) {
         ASSERT_TRUE(StepUntil([&] { return box.check; }, 2)) << files[i];
         ++tried;
         if (box.mark == tick) ++right;
-        else misses += " " + files[i].filename().string();
+        else misses += " " + fs::relative(files[i], dir).string();
     }
     ASSERT_GT(tried, 40);
     EXPECT_GE(right * 100, tried * 95) << right << " of " << tried << " right; missed:" << misses;
