@@ -8,11 +8,10 @@
 #include <system_error>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/LevelDumpSection.h"
 #include "engine/ui/ScreenLocator.h"
 #include "adlayer/AdController.h"
 #include "adlayer/DeviceSettingsManager.h"
@@ -31,8 +30,6 @@
 #include "engine/Screen.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
-#include "game/GameManager.h"
-#include "game/Level.h"
 #include "tasks/TaskList.h"
 #include "platform/GameWindow.h"
 
@@ -80,12 +77,16 @@ int App::Main(int argc, char** argv) {
         return 0;
     }
 
+    // The tasks' game commands join the table before the load check sees the script.
     ScriptRunner script;
+    for (const TaskCommand& command : AllTaskCommands())
+        if (!script.AddCommand(command)) Log::Error("script command '" + command.name + "' is taken; the task's one is left out");
     if (!cl.script.empty()) {
         std::string error;
+        script.SetWatchOnly(cl.autoplay);
         if (!script.Load(cl.script, error)) {
             std::fprintf(stderr, "class-act: %s\n", error.c_str());
-            return 2;
+            return script.Status();
         }
     }
 
@@ -152,17 +153,13 @@ int App::Main(int argc, char** argv) {
         Services::NativeAlert().Show("Saved Progress Problem", opened.error, "OK");
     }
     if (cl.testPanel) TestingAds::OpenTestPanel();
-    if (window) window->onPause = [](bool paused) { AdController::OnApplicationPause(paused); };
+    // The app going to the background and back: the window's minimise and restore, or a script.
+    auto onPause = [](bool paused) { AdController::OnApplicationPause(paused); };
+    if (window) window->onPause = onPause;
+    AddLevelDumpSection();
 
     ScriptRunner::Hooks hooks;
-    hooks.locate = [](Object* o) { return LocateOnScreen(o); };
-    hooks.dump = [](const std::string& path, std::string& error) { return StateDump::WriteFile(path, error); };
-    // The running level as the player sees it (each task's Describe), for scripts and bug reports.
-    StateDump::AddSection("level", [] {
-        GameManager* gm = GameManager::Instance.get();
-        Level* level = gm ? gm->currentLevel.get() : nullptr;
-        return level ? level->Describe() : nlohmann::json();
-    });
+    hooks.pause = onPause;
     if (window)
         hooks.screenshot = [&](const std::string& path, std::string& error) {
             window->Render();
@@ -199,7 +196,7 @@ int App::Main(int argc, char** argv) {
     }
     if (script.failed()) {
         std::fprintf(stderr, "class-act: %s\n", script.error().c_str());
-        status = 1;
+        status = script.Status();
     }
     Prefs::Close();
     Log::CloseFile();

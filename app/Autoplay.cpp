@@ -37,19 +37,7 @@ Autoplay::Autoplay(std::optional<int> days) : days_(days) {}
 
 bool Autoplay::BeforeFrame() {
     if (finished_) return false;
-    double now = Time::unscaledTime;
-    if (releaseNext_) {
-        Input::InjectPointer(PointerAction::Up, Input::mousePosition());
-        releaseNext_ = false;
-        return true;
-    }
-    if (gliding_) {
-        double t = glideEnd_ <= glideStart_ ? 1.0 : std::min(1.0, (now - glideStart_) / (glideEnd_ - glideStart_));
-        Input::InjectPointer(PointerAction::Move, glideFrom_ + (glideTo_ - glideFrom_) * static_cast<float>(t));
-        if (t >= 1.0) gliding_ = false;
-        return true;
-    }
-    if (now + kTimeEpsilon < busyUntil_) return true;
+    if (player_.Step()) return true;
 
     if (days_ && GameManager::Instance) {
         if (startDay_ < 0) startDay_ = GameManager::PreviewDayNum();
@@ -61,42 +49,9 @@ bool Autoplay::BeforeFrame() {
             return false;
         }
     }
-    Perform(Decide());
+    player_.Add(Decide());
+    player_.Step();
     return true;
-}
-
-void Autoplay::Perform(const BotMove& move) {
-    double now = Time::unscaledTime;
-    switch (move.kind) {
-        case BotMove::Kind::Wait:
-            busyUntil_ = now + move.seconds;
-            break;
-        case BotMove::Kind::Tap:
-            Input::InjectPointer(PointerAction::Move, move.at);
-            Input::InjectPointer(PointerAction::Down, move.at);
-            releaseNext_ = true;
-            busyUntil_ = now + move.seconds;
-            ++taps_;
-            break;
-        case BotMove::Kind::Press:
-            Input::InjectPointer(PointerAction::Move, move.at);
-            Input::InjectPointer(PointerAction::Down, move.at);
-            break;
-        case BotMove::Kind::MoveTo:
-            if (move.seconds <= 0) {
-                Input::InjectPointer(PointerAction::Move, move.at);
-            } else {
-                gliding_ = true;
-                glideFrom_ = Input::mousePosition();
-                glideTo_ = move.at;
-                glideStart_ = now;
-                glideEnd_ = now + move.seconds;
-            }
-            break;
-        case BotMove::Kind::Release:
-            Input::InjectPointer(PointerAction::Up, Input::mousePosition());
-            break;
-    }
 }
 
 BotMove Autoplay::Decide() {

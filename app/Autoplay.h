@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/BotMovePlayer.h"
 #include "game/BotMove.h"
 #include "game/LevelType.h"
 
@@ -17,26 +18,19 @@ class Object;
 // and dialogs are handled here; each task brings its own bot (tasks/TaskList.h).
 class Autoplay {
 public:
-
     // Stops once `days` school days have been completed (none: plays on for ever).
     explicit Autoplay(std::optional<int> days);
 
     // Decides and injects this frame's input; false once the run is over.
     bool BeforeFrame();
     bool finished() const { return finished_; }
-    int taps() const { return taps_; }
+    int taps() const { return player_.taps(); }
 
 private:
     BotMove Decide();
-    void Perform(const BotMove& move);
 
     std::optional<int> days_;
     int startDay_ = -1;
     bool finished_ = false;
-    double busyUntil_ = 0;     // unscaled time before the next decision
-    bool releaseNext_ = false; // a tap lifts on the next frame
-    bool gliding_ = false;
-    glm::vec2 glideFrom_{0, 0}, glideTo_{0, 0};
-    double glideStart_ = 0, glideEnd_ = 0;
-    int taps_ = 0;
+    BotMovePlayer player_;     // the move in progress; the next decision waits for it
 };

@@ -106,7 +106,7 @@ void Level::RingBell() {
 void Level::CompleteGraded(const Grading& grading) {
     RingBell();
 
-    if (grading.teacherDelay > 0) After(grading.teacherDelay, [this] { ShowTeacher(); });
+    if (grading.teacherDelay > 0) After(grading.teacherDelay, [this] { ShowTeacher(); }, true);
     else ShowTeacher();
 
     const SubjectData* subject = nullptr;

@@ -1,5 +1,7 @@
 #include "tasks/AskTheClass/AskTheClassLevel.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -296,12 +298,13 @@ void AskTheClassLevel::HandOutAnswers() {
 // --- picking and answering ---
 
 void AskTheClassLevel::Update() {
-    if (Input::GetMouseButtonDown(0)) RouteTap();
+    pointer_.Update();
+    if (pointer_.Down()) RouteTap();
 }
 
 void AskTheClassLevel::RouteTap() {
-    if (!canPickStudent || !AdsManager::interactable || EventSystem::IsPointerOverUI()) return;
-    if (AskTheClassStudent* target = StudentAt(Input::mousePosition())) target->OnPointerDown();
+    if (!canPickStudent || EventSystem::IsPointerOverUI()) return;
+    if (AskTheClassStudent* target = StudentAt(pointer_.Position())) target->OnPointerDown();
 }
 
 AskTheClassStudent* AskTheClassLevel::StudentAt(glm::vec2 screen) const {
@@ -575,41 +578,26 @@ void AskTheClassLevel::LevelFinished() {
         }
 
     int n = static_cast<int>(questions.size());
-    CompleteGraded({n, n, "Excellent", " questions answered correctly.", levelCompleteAudioClip});
+    Grading grading{n, n, "Excellent", " questions answered correctly.", levelCompleteAudioClip};
+    grading.teacherDelay = kTeacherReaction;
+    CompleteGraded(grading);
 
-    Ref<AskTheClassLevel> self(this);
     if (correctChoices >= 1) {
-        float shocked = kTeacherReaction + kShockedAfter;
-        Tween::DelayedCall(
-            shocked,
-            [self] {
-                if (AskTheClassLevel* l = self.get())
-                    if (Teacher* t = l->ChosenTeacher()) t->SetExpression(Expression::Shocked);
-            },
-            true, TweenLink(this));
-        Tween::DelayedCall(
-            shocked + kCheerAfterShocked,
-            [self] {
-                if (AskTheClassLevel* l = self.get())
-                    SoundManager::PlaySfx(GameData::GetCharacterType() == CharacterType::Male ? l->maleHurrayAudioClip
-                                                                                           : l->femaleHurrayAudioClip);
-            },
-            true, TweenLink(this));
-        Tween::DelayedCall(
-            shocked + kHappyAfterShocked,
-            [self] {
-                if (AskTheClassLevel* l = self.get())
-                    if (Teacher* t = l->ChosenTeacher()) t->SetExpression(Expression::Happy);
-            },
-            true, TweenLink(this));
+        const float shocked = kTeacherReaction + kShockedAfter;
+        After(shocked, [this] {
+            if (Teacher* t = ChosenTeacher()) t->SetExpression(Expression::Shocked);
+        }, true);
+        After(shocked + kCheerAfterShocked, [this] {
+            SoundManager::PlaySfx(GameData::GetCharacterType() == CharacterType::Male ? maleHurrayAudioClip
+                                                                                   : femaleHurrayAudioClip);
+        }, true);
+        After(shocked + kHappyAfterShocked, [this] {
+            if (Teacher* t = ChosenTeacher()) t->SetExpression(Expression::Happy);
+        }, true);
     }
-    Tween::DelayedCall(
-        kPanelDelay,
-        [self] {
-            if (AskTheClassLevel* l = self.get())
-                if (Object* b = l->questionBanner.get()) b->SetActive(false);
-        },
-        true, TweenLink(this));
+    After(kPanelDelay, [this] {
+        if (Object* b = questionBanner.get()) b->SetActive(false);
+    }, true);
 }
 
 // --- faces ---
@@ -693,4 +681,49 @@ AskTheClassView AskTheClassLevel::View() const {
         if (!AdsManager::interactable) v.markLive = false;
     }
     return v;
+}
+
+// --- the state dump ---
+
+namespace {
+const char* PhaseWord(AskTheClassView::Phase p) {
+    switch (p) {
+        case AskTheClassView::Phase::Waiting: return "waiting";
+        case AskTheClassView::Phase::Asking: return "asking";
+        case AskTheClassView::Phase::Picking: return "picking";
+        case AskTheClassView::Phase::Answering: return "answering";
+        case AskTheClassView::Phase::Marking: return "marking";
+        case AskTheClassView::Phase::Feedback: return "feedback";
+        case AskTheClassView::Phase::Finished: return "finished";
+    }
+    return "unknown";
+}
+nlohmann::json Point(glm::vec2 p) { return {p.x, p.y}; }
+}  // namespace
+
+std::string AskTheClassLevel::Phase() const {
+    std::string base = Level::Phase();
+    return base == "complete" ? base : PhaseWord(View().phase);
+}
+
+nlohmann::json AskTheClassLevel::Describe() const {
+    nlohmann::json d = Level::Describe();
+    AskTheClassView v = View();
+    d["question"] = v.question;
+    d["questionCount"] = v.questionCount;
+    d["questionText"] = v.questionText;
+    d["askButtonLive"] = v.askButtonLive;
+    d["askButton"] = Point(v.askButton);
+    nlohmann::json hands = nlohmann::json::array();
+    for (const auto& h : v.raisedHands) hands.push_back({{"seat", h.seat}, {"point", Point(h.point)}});
+    d["raisedHands"] = hands;
+    d["answerShown"] = v.answerShown;
+    d["answerText"] = v.answerText;
+    d["answerIsCorrect"] = v.answerIsCorrect;
+    d["markLive"] = v.markLive;
+    d["tutorialHint"] = v.tutorialHint;
+    d["rightButton"] = Point(v.rightButton);
+    d["wrongButton"] = Point(v.wrongButton);
+    d["cameraSettled"] = v.cameraSettled;
+    return d;
 }

@@ -12,6 +12,7 @@
 #include "tasks/AskTheClass/AskTheClassLevelValues.h"
 #include "game/Expression.h"
 #include "game/Level.h"
+#include "game/TaskPointer.h"
 
 class AnimatorController;
 class AskTheClassStudent;
@@ -142,6 +143,9 @@ public:
     static constexpr float kButtonPopSeconds = 0.2f;
 
     void Update() override;
+    nlohmann::json Describe() const override;
+    std::string Phase() const override;
+
     std::string TypeName() const override { return "AskTheClassLevel"; }
 
 private:
@@ -153,6 +157,7 @@ private:
     void PlaceStudentsOnRoomSeats();
     void FrameAskingCamera();
     void RouteTap();
+    TaskPointer pointer_;   // taps meant for the students
     // The student a tap at this screen point would pick: the nearest with a raised hand
     // under the finger, else the nearest at all; null when none is under it.
     AskTheClassStudent* StudentAt(glm::vec2 screen) const;

@@ -1,5 +1,7 @@
 #include "tasks/SharpenThePencil/SharpenThePencilLevel.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include <glm/gtc/quaternion.hpp>
@@ -78,22 +80,13 @@ void SharpenThePencilLevel::StartLevel() {
     UpdateHint();
 }
 
-void SharpenThePencilLevel::TrackPress() {
-    // A press that lands on a UI control (the settings button), under a modal dialog or on
-    // the open settings panel is meant for the UI, not for the pencil.
-    if (!Input::GetMouseButtonDown(0)) return;
-    Settings* settings = Settings::instance.get();
-    bool panelOpen = settings && settings->canvas && settings->canvas->enabled();
-    pressForUi_ = panelOpen || EventSystem::pressedObject() != nullptr || EventSystem::activeModal() != nullptr;
-}
+bool SharpenThePencilLevel::Held() const { return pointer_.Held(); }
 
-bool SharpenThePencilLevel::Held() const { return Input::GetMouseButton(0) && !pressForUi_; }
-
-bool SharpenThePencilLevel::Released() const { return Input::GetMouseButtonUp(0); }
+bool SharpenThePencilLevel::Released() const { return pointer_.Ended(); }
 
 void SharpenThePencilLevel::Update() {
     if (!started_) return;
-    TrackPress();
+    pointer_.Update();
 
     if (!AdsManager::interactable) {
         // The ad countdown freezes input: a pencil in the sharpener comes out, one on its
@@ -397,4 +390,23 @@ SharpenThePencilLevel::BotHint SharpenThePencilLevel::HintForBot() const {
         case State::Complete: h.action = BotAction::Wait; break;
     }
     return h;
+}
+
+// --- the state dump ---
+
+std::string SharpenThePencilLevel::Phase() const { return std::string(SharpenPencilLevelStateName(levelState)); }
+
+nlohmann::json SharpenThePencilLevel::Describe() const {
+    nlohmann::json d = Level::Describe();
+    BotHint h = HintForBot();
+    const char* action = h.action == BotAction::Hold ? "hold" : h.action == BotAction::LetGo ? "let go" : "wait";
+    d["action"] = action;
+    d["pencil"] = h.pencilIndex;
+    d["pencilCount"] = h.pencilCount;
+    d["pencilOnScreen"] = h.pencilOnScreen;
+    d["pencilPoint"] = {h.pencilScreenPoint.x, h.pencilScreenPoint.y};
+    d["shaved"] = h.shaved;
+    d["nib"] = h.nib;
+    d["secondsInSharpener"] = h.secondsInSharpener;
+    return d;
 }

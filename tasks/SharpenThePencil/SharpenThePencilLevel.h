@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
 #include "game/Level.h"
+#include "game/TaskPointer.h"
 #include "tasks/SharpenThePencil/Pencil.h"
 #include "tasks/SharpenThePencil/SharpenPencilLevelState.h"
 
@@ -100,12 +101,14 @@ public:
     BotHint HintForBot() const;
     static constexpr float kBotSharpenSeconds = 0.6f;   // the bot shaves at least this long
 
+    nlohmann::json Describe() const override;
+    std::string Phase() const override;
+
     std::string TypeName() const override { return "SharpenThePencilLevel"; }
 
 private:
     bool Held() const;
     bool Released() const;
-    void TrackPress();
     void ShowVerdict(float nibWeight);
     static void Open(const Ref<TweenAnimation>& banner);
     void PlaySharpAnimations(bool play);
@@ -113,6 +116,6 @@ private:
     void FinishAfterDelay();   // LevelFinish after kFinishDelay
 
     bool started_ = false;
-    bool pressForUi_ = false;        // the current press began on a UI control or under a modal
+    TaskPointer pointer_;            // the presses meant for the pencil
     float sharpeningTime_ = 0;       // seconds of the current hold in the sharpener
 };

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Template.h"
 #include "tasks/TaskList.h"
 
@@ -19,6 +21,8 @@ TEST_F(TaskWiringTest, EveryEntryBuildsALevelWithAllItsReferences) {
             Level* level = root->GetComponent<Level>();
             ASSERT_NE(level, nullptr) << "the template has no Level component";
             EXPECT_EQ(level->MissingReferences(), std::vector<std::string>{});
+            nlohmann::json d = level->Describe();
+            for (const char* key : {"name", "type", "phase"}) EXPECT_TRUE(d.contains(key)) << key;
             Object::Destroy(root);
             Step();
         }

@@ -182,8 +182,10 @@ TEST_F(AskTheClassTest, TheTeacherCheersOnlyWhenSomethingWasRight) {
         Mark(true);
         ASSERT_TRUE(WaitFor([&] { return ask()->finished(); }));
         Teacher* t = ask()->maleTeach.get();
+        EXPECT_FALSE(t->gameObject()->activeSelf()) << "the teacher shows 0.3 s after the bell, not with it";
+        Wait(0.35);
         EXPECT_TRUE(t->gameObject()->activeSelf());
-        Wait(1.3);   // shocked 1.1 s after the end, happy at 1.9 s
+        Wait(0.95);   // shocked 1.1 s after the end, happy at 1.9 s
         EXPECT_EQ(t->GetExpression(), anyRight ? Expression::Shocked : Expression::Sad);
         Wait(0.7);
         EXPECT_EQ(t->GetExpression(), anyRight ? Expression::Happy : Expression::Sad);
