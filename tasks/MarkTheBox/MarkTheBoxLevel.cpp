@@ -16,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/AdsManager.h"
-#include "game/DayBar.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/SoundManager.h"
@@ -152,8 +151,6 @@ void MarkTheBoxLevel::StartStudentAction() {
             }
             CopyPose(*paper, *from);
             paper->SetActive(true);
-            // The paper fills the screen up to the bell bar: the day label steps aside meanwhile.
-            if (DayBar* bar = l->dayBar.get()) bar->gameObject()->SetActive(false);
             if (auto* rt = to->GetComponent<RectTransform>()) rt->UpdateLayout();
             Tweens::Kill(TweenLink(paper));
             Tweens::Move(paper->transform, to->transform.Position(), kFlySeconds).SetUpdate(true);
@@ -255,7 +252,6 @@ void MarkTheBoxLevel::PaperMarked(bool isGood, bool isHappy, int checkmarkNum, b
         MarkTheBoxLevel* l = self.get();
         if (!l) return;
         if (Object* p = l->testPaperObj.get()) p->SetActive(false);
-        if (DayBar* bar = l->dayBar.get()) bar->gameObject()->SetActive(true);
         MarkTheBoxStudent* st = who.get();
         if (st && st->model)
             if (Object* inHand = st->model->paperInHand.get()) inHand->SetActive(true);

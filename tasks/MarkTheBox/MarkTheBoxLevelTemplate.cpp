@@ -47,16 +47,16 @@ constexpr glm::vec3 kCamEuler{17, 0, 0};
 constexpr float kCamFov = 66;
 
 // --- the paper (reference canvas 1080 x 1920, offsets from the centre) --------------------
-constexpr glm::vec2 kPaperSize{980, 1180};
+constexpr glm::vec2 kPaperSize{980, 1300};
 // The bottom edge 330 above the screen's (clear of the ad and the hints), the top just under
-// the bell bar (the day bar steps aside while a paper is up).
-constexpr glm::vec2 kPaperEnd{0, -40};
+// the day bar.
+constexpr glm::vec2 kPaperEnd{0, 20};
 constexpr glm::vec2 kPaperStart{-250, -180};   // the student's hand
 constexpr float kPaperStartScale = 0.12f;
 constexpr float kPaperStartTilt = -25;
-constexpr float kHeaderHeight = 170;
-constexpr float kRowHeight = 250;
-constexpr glm::vec2 kBoxSize{230, 230};   // 115 px at phone size: room for a mouse tick
+constexpr float kHeaderHeight = 180;
+constexpr float kRowHeight = 270;
+constexpr glm::vec2 kBoxSize{240, 240};   // 120 px at phone size: room for a mouse tick
 constexpr float kBoxX = 330;
 constexpr float kLabelFont = 62;
 constexpr float kInkThickness = 16;
