@@ -458,6 +458,10 @@ nlohmann::json MarkTheBoxLevel::Describe() const {
     d["boxes"] = boxes;
     d["hints"] = v.hints;
     d["stamp"] = lastStamp;
+    if (Object* panel = LevelCompletePanel.get(); panel && panel->activeInHierarchy())
+        d["panel"] = {{"grade", goodBadText ? goodBadText->text : ""},
+                      {"correct", correctChoicesText ? correctChoicesText->text : ""},
+                      {"reward", rewardText ? rewardText->text : ""}};
     return d;
 }
 

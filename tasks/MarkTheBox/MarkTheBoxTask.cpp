@@ -20,8 +20,8 @@ class MarkBot {
 public:
     BotMove Play(Level& level) {
         auto* task = dynamic_cast<MarkTheBoxLevel*>(&level);
-        if (task != level_) {
-            level_ = task;
+        if (task != level_.get()) {   // a new level (or none): forget a half-drawn mark
+            level_ = Ref<MarkTheBoxLevel>(task);
             pending_.clear();
         }
         if (!task) return BotMove::WaitFor(0.2f);
@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    MarkTheBoxLevel* level_ = nullptr;
+    Ref<MarkTheBoxLevel> level_;
     std::deque<BotMove> pending_;
     uint32_t strokes_ = 0;
 };

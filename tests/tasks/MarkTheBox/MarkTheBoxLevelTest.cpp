@@ -431,6 +431,7 @@ TEST_F(MarkTheBoxTest, BotMarksEverySheetRight) {
     EXPECT_EQ(L()->correctChoices, 3);
     EXPECT_EQ(TextOf(L()->goodBadText), "Perfect");
     EXPECT_EQ(pressesOnMarkedBoxes, 0);
+    EXPECT_EQ(L()->Describe()["panel"]["reward"], "$119");   // 50 + (70 / 3) x 3
 }
 
 // --- real drawings --------------------------------------------------------------------------
