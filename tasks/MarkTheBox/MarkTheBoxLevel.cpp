@@ -338,6 +338,8 @@ void MarkTheBoxLevel::LevelFinished() {
     g.phrase = " exams answered correctly.";
     g.completeSound = levelCompleteAudioClip;
     g.teacherDelay = kTeacherDelay;
+    // The view turns to the teacher with the bell; the teacher shows up once it has turned.
+    if (Object* cam = teacherCam.get()) cam->SetActive(true);
     CompleteGraded(g);
     After(
         kTeacherDelay,
