@@ -128,10 +128,8 @@ void BuildDesk(Object& root) {
     desk->transform.localPosition = kDeskPos;
     static MaterialPtr wood = Mat("MarkingDeskWood", ColorHex(0x8D5A3B));
     static MaterialPtr legs = Mat("MarkingDeskLegs", ColorHex(0x4E342E));
-    static MaterialPtr pile = Mat("MarkingDeskPapers", ColorHex(0xFAFAFA));
     static MeshPtr top = MeshBuilder::Box({kDeskSize.x, 0.05f, kDeskSize.z});
     static MeshPtr leg = MeshBuilder::Box({0.06f, kDeskSize.y - 0.05f, 0.06f});
-    static MeshPtr papers = MeshBuilder::Box({0.3f, 0.05f, 0.22f});
     Object* t = Object::Create("Top", desk);
     t->transform.localPosition = {0, kDeskSize.y - 0.025f, 0};
     t->AddComponent<MeshRenderer>(top, wood);
@@ -141,10 +139,6 @@ void BuildDesk(Object& root) {
                                       (i & 2 ? 0.5f : -0.5f) * (kDeskSize.z - 0.1f)};
         l->AddComponent<MeshRenderer>(leg, legs);
     }
-    Object* stack = Object::Create("Papers", desk);
-    stack->transform.localPosition = {0.4f, kDeskSize.y + 0.025f, 0.14f};
-    stack->transform.SetLocalEulerAngles({0, 12, 0});
-    stack->AddComponent<MeshRenderer>(papers, pile);
 }
 
 // The teacher's hands resting on the desk's front edge, at the bottom of the view.
