@@ -31,6 +31,7 @@
 #include "engine/StateDump.h"
 #include "engine/Time.h"
 #include "tasks/TaskList.h"
+#include "tasks/Playground/PlaygroundScene.h"
 #include "platform/GameWindow.h"
 
 namespace fs = std::filesystem;
@@ -146,7 +147,7 @@ int App::Main(int argc, char** argv) {
 
     RegisterTasks();
     RegisterGameScenes();
-    engine.LoadSceneNow(0);
+    engine.LoadSceneNow(cl.playground ? RegisterPlaygroundScene() : 0);
     if (!opened.ok) {
         // The player hears about lost progress (the store has logged it); the damaged file
         // is kept aside, never overwritten.

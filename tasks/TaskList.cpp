@@ -1,6 +1,7 @@
 #include "tasks/TaskList.h"
 
 #include "tasks/AskTheClass/AskTheClassTask.h"
+#include "tasks/EraseTheBlackboard/EraseTheBlackboardTask.h"
 #include "tasks/MarkTheBox/MarkTheBoxTask.h"
 #include "tasks/MonitorTheHall/MonitorTheHallTask.h"
 #include "tasks/Practice/PracticeTask.h"
@@ -14,6 +15,7 @@ const std::vector<TaskDefinition>& AllTasks() {
         SharpenThePencilTask(),
         MarkTheBoxTask(),
         MonitorTheHallTask(),
+        EraseTheBlackboardTask(),
     };
     return tasks;
 }

@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Script, CommandLineArgs, ::testing::Values(
     ArgsCase{{"--schedule"}, "--schedule needs a file"},
     ArgsCase{{"--seconds", "-1"}, "--seconds needs a number of seconds"},
     ArgsCase{{"--seed", "x"}, "--seed needs a whole number, got 'x'"},
-    ArgsCase{{"--scrpt", "s.txt"}, "unknown option '--scrpt'"}));
+    ArgsCase{{"--scrpt", "s.txt"}, "unknown option '--scrpt'"},
+    ArgsCase{{"--headless", "--playground", "--script", "s.txt"}, ""},
+    ArgsCase{{"--playground", "--autoplay"}, "the playground is for trying things by hand or by script"}));
 
 TEST(CommandLine, KeepsTheScriptRunSettings) {
     CommandLine cl;
