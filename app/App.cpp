@@ -31,6 +31,7 @@
 #include "engine/StateDump.h"
 #include "engine/Time.h"
 #include "tasks/TaskList.h"
+#include "tasks/Playground/PlaygroundScene.h"
 #include "platform/GameWindow.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +140,10 @@ int App::Main(int argc, char** argv) {
 
     // The SDK stand-ins, then what the ad layer's device rules read.
     Services::InstallFromDataDir(dataDir.string(), static_cast<uint32_t>(seed));
+    // A full disk: the player hears of it once; play goes on and the store keeps trying.
+    Prefs::onSaveProblem = [](const std::string& message) {
+        Services::NativeAlert().Show("Saved Progress Problem", message, "OK");
+    };
     DeviceFacts facts = DeviceInfo::Current();
     DeviceSettingsManager::SetDeviceFacts(
         AdDeviceFacts{facts.memoryMb, facts.graphicsMemoryMb, facts.batteryPercent, facts.osDescription, facts.model});
@@ -146,7 +151,7 @@ int App::Main(int argc, char** argv) {
 
     RegisterTasks();
     RegisterGameScenes();
-    engine.LoadSceneNow(0);
+    engine.LoadSceneNow(cl.playground ? RegisterPlaygroundScene() : 0);
     if (!opened.ok) {
         // The player hears about lost progress (the store has logged it); the damaged file
         // is kept aside, never overwritten.
@@ -199,6 +204,7 @@ int App::Main(int argc, char** argv) {
         status = script.Status();
     }
     Prefs::Close();
+    Prefs::onSaveProblem = nullptr;
     Log::CloseFile();
     return status;
 }

@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 template <class T>
@@ -42,6 +44,8 @@ Options:
   --size WxH           window size in pixels (default 540x960, portrait)
   --mute               no audio device
   --test-panel         open the developer test panel at start (also the F2 key)
+  --playground         open the playground: draw ticks and crosses on objects, wipe
+                       and flip the solar panel (works with --script and --headless)
 )";
 }
 
@@ -64,6 +68,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--fresh") out.fresh = true;
         else if (a == "--mute") out.mute = true;
         else if (a == "--test-panel") out.testPanel = true;
+        else if (a == "--playground") out.playground = true;
         else if (a == "--script") {
             if (!value(out.script) || out.script.empty()) return bad("--script needs a file");
         } else if (a == "--schedule") {
@@ -96,6 +101,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         }
     }
     if (out.days && !out.autoplay) return bad("--days goes with --autoplay");
-    // Both would drive the one finger, each undoing the other's taps.
+    if (out.playground && out.autoplay) return bad("--autoplay plays the game; the playground is for trying things by hand or by script");
+    // A folder opens as an empty stream: it would run as an empty script and "pass".
+    std::error_code ec;
+    if (!out.script.empty() && std::filesystem::is_directory(out.script, ec))
+        return bad("--script needs a file, and '" + out.script + "' is a folder");
     return std::nullopt;
 }

@@ -1,7 +1,9 @@
 #include "tasks/TaskList.h"
 
 #include "tasks/AskTheClass/AskTheClassTask.h"
+#include "tasks/EraseTheBlackboard/EraseTheBlackboardTask.h"
 #include "tasks/FindTheCheater/FindTheCheaterTask.h"
+#include "tasks/MarkTheBox/MarkTheBoxTask.h"
 #include "tasks/MonitorTheHall/MonitorTheHallTask.h"
 #include "tasks/Practice/PracticeTask.h"
 #include "tasks/SharpenThePencil/SharpenThePencilTask.h"
@@ -12,7 +14,9 @@ const std::vector<TaskDefinition>& AllTasks() {
         PracticeTask(),
         AskTheClassTask(),
         SharpenThePencilTask(),
+        MarkTheBoxTask(),
         MonitorTheHallTask(),
+        EraseTheBlackboardTask(),
         FindTheCheaterTask(),
     };
     return tasks;
