@@ -173,7 +173,7 @@ int App::Main(int argc, char** argv) {
     script.SetHooks(hooks);
     bool scripted = !cl.script.empty();
     std::optional<Autoplay> bot;
-    if (cl.autoplay) bot.emplace(cl.days);
+    if (cl.autoplay) bot.emplace(cl.days, cl.botDoublePay);
 
     auto last = std::chrono::steady_clock::now();
     const auto runStart = last;

@@ -35,6 +35,7 @@ Options:
                        exit status 0 at its end, 1 when a line failed, 2 for a bad script
   --autoplay           play the game like a competent player (a --script beside it may only watch)
   --days N             with --autoplay: stop after N completed days
+  --bot-double-pay     with --autoplay: take double pay instead of single (measures the economy)
   --seconds S          stop after S seconds of game time
   --data-dir DIR       keep the stored progress, settings and logs in DIR
   --schedule FILE      play this day schedule instead of the shipped one (a script
@@ -65,6 +66,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--version") out.version = true;
         else if (a == "--headless") out.headless = true;
         else if (a == "--autoplay") out.autoplay = true;
+        else if (a == "--bot-double-pay") out.botDoublePay = true;
         else if (a == "--fresh") out.fresh = true;
         else if (a == "--mute") out.mute = true;
         else if (a == "--test-panel") out.testPanel = true;
@@ -101,6 +103,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         }
     }
     if (out.days && !out.autoplay) return bad("--days goes with --autoplay");
+    if (out.botDoublePay && !out.autoplay) return bad("--bot-double-pay goes with --autoplay");
     if (out.playground && out.autoplay) return bad("--autoplay plays the game; the playground is for trying things by hand or by script");
     // A folder opens as an empty stream: it would run as an empty script and "pass".
     std::error_code ec;

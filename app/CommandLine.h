@@ -10,6 +10,7 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool autoplay = false;
+    bool botDoublePay = false;     // autoplay takes double pay (through the rewarded ad)
     bool fresh = false;            // start from a fresh install: the stored state is wiped first
     bool testPanel = false;        // open the developer test panel at start
     bool mute = false;
