@@ -15,6 +15,8 @@ struct CommandLine {
     bool mute = false;
     std::string script;            // automation script path
     std::string dataDir;           // empty: the default data folder
+    std::string assetsDir;         // empty: found beside the executable or in the install prefix
+    bool fullscreen = false;
     std::string schedule;          // day schedule to play; empty: the shipped one
     std::optional<uint64_t> seed;
     std::optional<double> seconds; // stop after this much game time (headless or window)
