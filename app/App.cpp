@@ -137,9 +137,10 @@ int App::Main(int argc, char** argv) {
             wo.width = last->width, wo.height = last->height;
             wo.fullscreen = last->fullscreen;
         }
-        if (cl.width) {
+        if (cl.width) {   // a size asked for: a window of that size, centred
             wo.width = cl.width, wo.height = cl.height;
             wo.x.reset(), wo.y.reset();
+            wo.fullscreen = false;
         }
         if (cl.fullscreen) wo.fullscreen = true;
         wo.mute = cl.mute;
