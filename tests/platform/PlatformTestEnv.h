@@ -8,6 +8,11 @@
 // tools/lsan-suppressions.txt can tell it to ignore it; everything of ours is still checked.
 inline void PinGlDriver() {
     for (const char* lib : {"libLLVM-15.so.1", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    // llvmpipe's worker threads (one per core) leave a garbage dynamic-TLS record on the main
+    // thread now and then, and the leak checker's scan at exit faults on it ("Tracer caught
+    // signal 11"). With no workers the driver draws on the calling thread, and the scan is
+    // sound; the pictures are the same.
+    setenv("LP_NUM_THREADS", "0", 0);
 }
 #else
 inline void PinGlDriver() {}
