@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config git
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
   libegl-mesa0 libgl1-mesa-dri libglx-mesa0
-  desktop-file-utils appstream man-db)
+  desktop-file-utils appstream man-db file)
 
 missing=()
 for p in "${packages[@]}"; do
