@@ -16,7 +16,6 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
-#include "engine/tween/Tweens.h"
 #include "flags/FbRemoteValues.h"
 #include "services/Services.h"
 
@@ -58,6 +57,24 @@ double AdController::Now() { return Time::unscaledTime; }
 
 bool AdController::GapElapsed(const std::optional<double>& since, int seconds) const {
     return !since || Now() + kTimeEpsilon >= *since + seconds;
+}
+
+AdController::AdController()
+    : interstitial_(*this, AdFormat::Interstitial, &AdsIds::InterstitialAdUnitId, isInterstitialAdisbeingLoaded,
+                    interstitialRetryAttempt),
+      rewarded_(*this, AdFormat::Rewarded, &AdsIds::RewardedAdUnitId, isRewardedAdisbeingLoaded, rewardedRetryAttempt),
+      banner_(*this, AdFormat::Banner, &AdsIds::BannerAdUnitId, isBannerAdisbeingLoaded, bannerRetryAttempt),
+      mrec_(*this, AdFormat::Mrec, &AdsIds::MRECBannerAdUnitId, isMRECBannerAdisbeingLoaded, mRecRetryAttempt),
+      appOpen_(*this, AdFormat::AppOpen, &AdsIds::AppOpenAdUnitId_MAX, isAppOpenAdisbeingLoaded, appOpenRetryAttempt) {
+    // A request the network never answers must not block a full-screen format for the rest of the run.
+    interstitial_.RetriesWith("LoadInterstitial", &AdController::LoadInterstitial)
+        .WatchedBy("resetInterstitialAdisbeingLoaded", &AdController::resetInterstitialAdisbeingLoaded);
+    rewarded_.RetriesWith("LoadRewardedAd", &AdController::LoadRewardedAd)
+        .WatchedBy("resetRewardedAdisbeingLoaded", &AdController::resetRewardedAdisbeingLoaded);
+    banner_.RetriesWith("LoadBanner", &AdController::LoadBanner);
+    // The MREC is not reloaded after a failure: it stays down until it is asked for again.
+    // App-open failures count for the whole run, so after six every retry waits the longest.
+    appOpen_.RetriesWith("reloadAppOpen", &AdController::reloadAppOpen).KeepsFailuresOnLoad();
 }
 
 void AdController::Awake() {
@@ -140,33 +157,15 @@ void AdController::OnDestroy() {
     if (!registered_) return;
     if (networkAlive_.expired() || !network_) return;   // the network went first, and its handlers with it
     network_->onSdkInitialized.Unsubscribe(sdkInitSubscription_);
-    for (const Subscription& s : subscriptions_) Unsubscribe(s);
-    subscriptions_.clear();
+    for (AdSlot* slot : {&interstitial_, &rewarded_, &banner_, &mrec_, &appOpen_}) slot->StopListening(*network_);
 }
 
-void AdController::Unsubscribe(const Subscription& s) {
-    AdCallbacks& cb = network_->Callbacks(s.format);
-    cb.loaded.Unsubscribe(s.loaded);
-    cb.loadFailed.Unsubscribe(s.loadFailed);
-    cb.displayFailed.Unsubscribe(s.displayFailed);
-    cb.displayed.Unsubscribe(s.displayed);
-    cb.clicked.Unsubscribe(s.clicked);
-    cb.hidden.Unsubscribe(s.hidden);
-    cb.rewardReceived.Unsubscribe(s.reward);
-    cb.revenuePaid.Unsubscribe(s.revenue);
+void AdController::ShowFullscreen(AdSlot& slot, AdType type, const std::string& adPlacement) {
+    Analysis(type);
+    UpdateGame_Sounds_Banners(false);
+    AdConstants::resumeFromAds = true;
+    slot.ShowAd(adPlacement);
 }
-
-// --- delayed calls ---
-
-void AdController::Schedule(const char* name, double seconds, void (AdController::*method)()) {
-    Ref<AdController> self(this);
-    // Unscaled: a paused game (time scale 0 behind a dialog) does not hold back ad retries.
-    Tweens::DelayedCall(static_cast<float>(seconds), [self, method] {
-        if (AdController* c = self.get()) (c->*method)();
-    }, true, TweenLink(this)).SetId(name);
-}
-
-void AdController::Cancel(const char* name) { Tweens::Kill(TweenLink(this), name); }
 
 // --- dispatch ---
 
@@ -203,13 +202,12 @@ void AdController::LoadAd(AdType type) {
 // --- interstitial ---
 
 bool AdController::IsInterstitialReadyToLoad() {
-    return !AdsIds::InterstitialAdUnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showInterstitialAd &&
+    return !interstitial_.UnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showInterstitialAd &&
            !isInterstitialAdisbeingLoaded && isSdkInitialized;
 }
 
 bool AdController::IsInterstitialAdAvailable() {
-    const std::string id = AdsIds::InterstitialAdUnitId();
-    return !id.empty() && Services::Ads().IsAdReady(AdFormat::Interstitial, id) && AdConstants::shouldDisplayAds() &&
+    return interstitial_.NetworkReady() && AdConstants::shouldDisplayAds() &&
            AdConstants::showInterstitialAd && isSdkInitialized && GapElapsed(currentTime_Interstitial, AdConstants::adDelay);
 }
 
@@ -217,47 +215,23 @@ void AdController::InitializeInterstitialAds() {
     if (!IsInterstitialReadyToLoad()) return;
     Log::Info("-------- Initializing interstitial Ad --------");
     currentTime_Interstitial = Now();
-    if (!interstitialHandlers_) {
-        interstitialHandlers_ = true;
-        Ref<AdController> self(this);
-        AdCallbacks& cb = Services::Ads().Callbacks(AdFormat::Interstitial);
-        Subscription s{AdFormat::Interstitial};
-        s.loaded = cb.loaded.Subscribe([self](const std::string&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnInterstitialLoaded();
-        });
-        s.loadFailed = cb.loadFailed.Subscribe([self](const std::string&, const AdError& e) {
-            if (auto* c = self.get()) c->OnInterstitialLoadFailed(e);
-        });
-        s.displayFailed = cb.displayFailed.Subscribe([self](const std::string&, const AdError& e, const AdInfo&) {
-            if (auto* c = self.get()) c->OnInterstitialDisplayFailed(e);
-        });
-        s.hidden = cb.hidden.Subscribe([self](const std::string&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnInterstitialHidden();
-        });
-        s.revenue = cb.revenuePaid.Subscribe([self](const std::string&, const AdInfo& info) {
-            if (auto* c = self.get()) c->OnInterstitialRevenuePaid(info);
-        });
-        subscriptions_.push_back(s);
-    }
+    interstitial_.Listen({.loaded = &AdController::OnInterstitialLoaded,
+                          .loadFailed = &AdController::OnInterstitialLoadFailed,
+                          .displayFailed = &AdController::OnInterstitialDisplayFailed,
+                          .hidden = &AdController::OnInterstitialHidden,
+                          .revenuePaid = &AdController::OnInterstitialRevenuePaid});
     LoadInterstitial();
 }
 
 void AdController::LoadInterstitial() {
-    if (!IsInterstitialReadyToLoad()) return;
-    isInterstitialAdisbeingLoaded = true;
-    // A request the network never answers must not block interstitials for the rest of the run.
-    Schedule("resetInterstitialAdisbeingLoaded", kLoadWatchdogSeconds, &AdController::resetInterstitialAdisbeingLoaded);
-    Services::Ads().LoadAd(AdFormat::Interstitial, AdsIds::InterstitialAdUnitId());
+    if (IsInterstitialReadyToLoad()) interstitial_.Load();
 }
 
 void AdController::resetInterstitialAdisbeingLoaded() { isInterstitialAdisbeingLoaded = false; }
 
 void AdController::ShowInterstitial(const std::string& adPlacement) {
     if (IsInterstitialAdAvailable()) {
-        Analysis(AdType::INTERSTITIAL);
-        UpdateGame_Sounds_Banners(false);
-        AdConstants::resumeFromAds = true;
-        Services::Ads().ShowAd(AdFormat::Interstitial, AdsIds::InterstitialAdUnitId(), adPlacement);
+        ShowFullscreen(interstitial_, AdType::INTERSTITIAL, adPlacement);
     } else {
         Log::Info("-------- Interstitial Ad is not ready yet --------");
         LoadInterstitial();
@@ -266,18 +240,12 @@ void AdController::ShowInterstitial(const std::string& adPlacement) {
 
 void AdController::OnInterstitialLoaded() {
     Log::Info("-------- Interstitial loaded --------");
-    isInterstitialAdisbeingLoaded = false;
-    Cancel("resetInterstitialAdisbeingLoaded");
-    interstitialRetryAttempt = 0;
+    interstitial_.Loaded();
 }
 
 void AdController::OnInterstitialLoadFailed(const AdError& e) {
-    ++interstitialRetryAttempt;
-    double delay = RetryDelaySeconds(interstitialRetryAttempt);
     Log::Info("-------- Interstitial failed to load with error code: " + CodeName(e) + " --------");
-    isInterstitialAdisbeingLoaded = false;
-    Cancel("resetInterstitialAdisbeingLoaded");
-    Schedule("LoadInterstitial", delay, &AdController::LoadInterstitial);
+    interstitial_.LoadFailed();
 }
 
 void AdController::OnInterstitialDisplayFailed(const AdError& e) {
@@ -306,13 +274,12 @@ void AdController::OnInterstitialRevenuePaid(const AdInfo& info) {
 
 bool AdController::IsRewardedAdReadyToLoad() {
     // The ads switch is not consulted: rewarded ads stay when the player turned ads off.
-    return !AdsIds::RewardedAdUnitId().empty() && AdConstants::showRewardedAd && !isRewardedAdisbeingLoaded &&
+    return !rewarded_.UnitId().empty() && AdConstants::showRewardedAd && !isRewardedAdisbeingLoaded &&
            isSdkInitialized;
 }
 
 bool AdController::IsRewardedAdAvailable() {
-    const std::string id = AdsIds::RewardedAdUnitId();
-    return !id.empty() && Services::Ads().IsAdReady(AdFormat::Rewarded, id) && AdConstants::showRewardedAd &&
+    return rewarded_.NetworkReady() && AdConstants::showRewardedAd &&
            GapElapsed(currentTime_Rewarded, AdConstants::AdDelayReward) && isSdkInitialized;
 }
 
@@ -320,45 +287,19 @@ void AdController::InitializeRewardedAds() {
     if (!IsRewardedAdReadyToLoad()) return;
     Log::Info("-------- Initializing Rewarded Ad --------");
     currentTime_Rewarded = Now();
-    if (!rewardedHandlers_) {
-        rewardedHandlers_ = true;
-        Ref<AdController> self(this);
-        AdCallbacks& cb = Services::Ads().Callbacks(AdFormat::Rewarded);
-        Subscription s{AdFormat::Rewarded};
-        s.loaded = cb.loaded.Subscribe([self](const std::string&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnRewardedLoaded();
-        });
-        s.loadFailed = cb.loadFailed.Subscribe([self](const std::string&, const AdError& e) {
-            if (auto* c = self.get()) c->OnRewardedLoadFailed(e);
-        });
-        s.displayFailed = cb.displayFailed.Subscribe([self](const std::string&, const AdError& e, const AdInfo&) {
-            if (auto* c = self.get()) c->OnRewardedDisplayFailed(e);
-        });
-        s.displayed = cb.displayed.Subscribe([self](const std::string&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnRewardedDisplayed();
-        });
-        s.clicked = cb.clicked.Subscribe([self](const std::string&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnRewardedClicked();
-        });
-        s.hidden = cb.hidden.Subscribe([self](const std::string&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnRewardedHidden();
-        });
-        s.reward = cb.rewardReceived.Subscribe([self](const std::string&, const AdReward&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnRewardReceived();
-        });
-        s.revenue = cb.revenuePaid.Subscribe([self](const std::string&, const AdInfo& info) {
-            if (auto* c = self.get()) c->OnRewardedRevenuePaid(info);
-        });
-        subscriptions_.push_back(s);
-    }
+    rewarded_.Listen({.loaded = &AdController::OnRewardedLoaded,
+                      .loadFailed = &AdController::OnRewardedLoadFailed,
+                      .displayFailed = &AdController::OnRewardedDisplayFailed,
+                      .displayed = &AdController::OnRewardedDisplayed,
+                      .clicked = &AdController::OnRewardedClicked,
+                      .hidden = &AdController::OnRewardedHidden,
+                      .rewardReceived = &AdController::OnRewardReceived,
+                      .revenuePaid = &AdController::OnRewardedRevenuePaid});
     LoadRewardedAd();
 }
 
 void AdController::LoadRewardedAd() {
-    if (!IsRewardedAdReadyToLoad()) return;
-    isRewardedAdisbeingLoaded = true;
-    Schedule("resetRewardedAdisbeingLoaded", kLoadWatchdogSeconds, &AdController::resetRewardedAdisbeingLoaded);
-    Services::Ads().LoadAd(AdFormat::Rewarded, AdsIds::RewardedAdUnitId());
+    if (IsRewardedAdReadyToLoad()) rewarded_.Load();
 }
 
 void AdController::resetRewardedAdisbeingLoaded() { isRewardedAdisbeingLoaded = false; }
@@ -366,10 +307,7 @@ void AdController::resetRewardedAdisbeingLoaded() { isRewardedAdisbeingLoaded = 
 void AdController::ShowRewardedAd(const std::string& adPlacement) {
     AdConstants::sawRewarded = false;
     if (IsRewardedAdAvailable()) {
-        Analysis(AdType::REWARDED);
-        UpdateGame_Sounds_Banners(false);
-        AdConstants::resumeFromAds = true;
-        Services::Ads().ShowAd(AdFormat::Rewarded, AdsIds::RewardedAdUnitId(), adPlacement);
+        ShowFullscreen(rewarded_, AdType::REWARDED, adPlacement);
     } else {
         Log::Info("-------- Rewarded Ad is not ready yet --------");
         NoAdAvailable();
@@ -379,18 +317,12 @@ void AdController::ShowRewardedAd(const std::string& adPlacement) {
 
 void AdController::OnRewardedLoaded() {
     Log::Info("-------- Rewarded ad loaded --------");
-    isRewardedAdisbeingLoaded = false;
-    Cancel("resetRewardedAdisbeingLoaded");
-    rewardedRetryAttempt = 0;
+    rewarded_.Loaded();
 }
 
 void AdController::OnRewardedLoadFailed(const AdError& e) {
-    ++rewardedRetryAttempt;
-    double delay = RetryDelaySeconds(rewardedRetryAttempt);
     Log::Info("-------- Rewarded ad failed to load with error code: " + CodeName(e) + " --------");
-    isRewardedAdisbeingLoaded = false;
-    Cancel("resetRewardedAdisbeingLoaded");
-    Schedule("LoadRewardedAd", delay, &AdController::LoadRewardedAd);
+    rewarded_.LoadFailed();
 }
 
 void AdController::OnRewardedDisplayFailed(const AdError& e) {
@@ -519,7 +451,7 @@ void AdController::HideBannerAd(BannerAdTypes type) {
 void AdController::DestroyBannerAd(BannerAdTypes type) { HideBannerAd(type); }
 
 bool AdController::IsBannerAdReadyToLoad() {
-    return !AdsIds::BannerAdUnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showBannerAd &&
+    return !banner_.UnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showBannerAd &&
            isSdkInitialized;
 }
 
@@ -528,28 +460,12 @@ bool AdController::IsBannerAdAvailable() { return IsBannerAdReadyToLoad() && !is
 void AdController::InitializeBannerAds() {
     if (!IsBannerAdReadyToLoad()) return;
     Log::Info("-------- Initializing Banner ad --------");
+    banner_.Listen({.loaded = &AdController::OnBannerLoaded,
+                    .loadFailed = &AdController::OnBannerLoadFailed,
+                    .clicked = &AdController::OnBannerClicked,
+                    .revenuePaid = &AdController::OnBannerRevenuePaid});
     AdNetwork& ads = Services::Ads();
-    const std::string id = AdsIds::BannerAdUnitId();
-    if (!bannerHandlers_) {
-        bannerHandlers_ = true;
-        Ref<AdController> self(this);
-        AdCallbacks& cb = ads.Callbacks(AdFormat::Banner);
-        Subscription s{AdFormat::Banner};
-        s.loaded = cb.loaded.Subscribe([self](const std::string&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnBannerLoaded();
-        });
-        s.loadFailed = cb.loadFailed.Subscribe([self](const std::string&, const AdError& e) {
-            if (auto* c = self.get()) c->OnBannerLoadFailed(e);
-        });
-        s.clicked = cb.clicked.Subscribe([](const std::string&, const AdInfo&) {
-            Log::Info("-------- Banner ad clicked --------");
-        });
-        s.revenue = cb.revenuePaid.Subscribe([self](const std::string&, const AdInfo& info) {
-            Log::Info("-------- Banner ad revenue paid --------");
-            if (auto* c = self.get()) c->TrackAdRevenue("Banner", info);
-        });
-        subscriptions_.push_back(s);
-    }
+    const std::string id = banner_.UnitId();
     float width = isSmartBanner ? static_cast<float>(Screen::width) : 320.0f;
     ads.SetViewWidth(id, width);
     isBannerAdShowing = false;
@@ -562,151 +478,126 @@ void AdController::InitializeBannerAds() {
 
 void AdController::LoadBanner() {
     Log::Info("-------- Loading Banner ad --------");
-    isBannerAdisbeingLoaded = true;
-    Services::Ads().LoadView(AdsIds::BannerAdUnitId());
+    banner_.Load();
 }
 
 void AdController::ShowBanner(const std::string& placement) {
     Log::Info("-------- Showing Banner ad --------");
-    isBannerAdisbeingLoaded = true;
-    AdNetwork& ads = Services::Ads();
-    const std::string id = AdsIds::BannerAdUnitId();
-    if (id.empty()) return;   // the format is off: no network call
-    ads.SetViewPlacement(id, placement);
-    ads.ShowView(id);
+    banner_.BeginLoad();
+    banner_.ShowView(placement);
 }
 
 void AdController::HideBanner() {
     isBannerAdShowing = false;
     Log::Info("-------- Hiding Banner ad --------");
-    const std::string id = AdsIds::BannerAdUnitId();
-    if (!id.empty()) Services::Ads().HideView(id);
+    banner_.SetViewVisible(false);
 }
 
 void AdController::ToggleBannerVisibility(bool show) {
-    if (!isBannerAdShowing) return;
-    const std::string id = AdsIds::BannerAdUnitId();
-    if (id.empty()) return;
-    if (show) Services::Ads().ShowView(id);
-    else Services::Ads().HideView(id);
+    if (isBannerAdShowing) banner_.SetViewVisible(show);
 }
 
 void AdController::OnBannerLoaded() {
     Analysis(BannerAdTypes::BANNER);
     Log::Info("-------- Banner ad loaded --------");
     bool showNow = showBannerOnIntialization;
-    isBannerAdisbeingLoaded = false;
+    banner_.Loaded();
     isBannerAdShowing = true;
-    bannerRetryAttempt = 0;
     if (showNow) ShowBannerAd(BannerAdTypes::BANNER, "BannerOnStart");
     showBannerOnIntialization = false;
 }
 
 void AdController::OnBannerLoadFailed(const AdError& e) {
     Log::Info("-------- Banner ad failed to load with error code: " + CodeName(e) + " --------");
-    isBannerAdisbeingLoaded = false;
     isBannerAdShowing = false;
-    ++bannerRetryAttempt;
-    Schedule("LoadBanner", RetryDelaySeconds(bannerRetryAttempt), &AdController::LoadBanner);
+    banner_.LoadFailed();
     showBannerOnIntialization = false;
+}
+
+void AdController::OnBannerClicked() { Log::Info("-------- Banner ad clicked --------"); }
+
+void AdController::OnBannerRevenuePaid(const AdInfo& info) {
+    Log::Info("-------- Banner ad revenue paid --------");
+    TrackAdRevenue("Banner", info);
 }
 
 // --- MREC ---
 
 void AdController::InitializeMRecAds() {
-    const std::string id = AdsIds::MRECBannerAdUnitId();
+    const std::string id = mrec_.UnitId();
     if (id.empty()) return;
     Log::Info("-------- Initializing MRec Banner Ad  --------");
-    AdNetwork& ads = Services::Ads();
-    if (!mrecHandlers_) {
-        mrecHandlers_ = true;
-        Ref<AdController> self(this);
-        AdCallbacks& cb = ads.Callbacks(AdFormat::Mrec);
-        Subscription s{AdFormat::Mrec};
-        s.loaded = cb.loaded.Subscribe([self](const std::string&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnMRecLoaded();
-        });
-        s.loadFailed = cb.loadFailed.Subscribe([self](const std::string&, const AdError& e) {
-            if (auto* c = self.get()) c->OnMRecLoadFailed(e);
-        });
-        s.clicked = cb.clicked.Subscribe([](const std::string&, const AdInfo&) {
-            Log::Info("-------- MRec ad clicked --------");
-        });
-        s.revenue = cb.revenuePaid.Subscribe([self](const std::string&, const AdInfo& info) {
-            Log::Info("-------- MRec ad revenue paid --------");
-            if (auto* c = self.get()) c->TrackAdRevenue("Native", info);
-        });
-        subscriptions_.push_back(s);
-    }
+    mrec_.Listen({.loaded = &AdController::OnMRecLoaded,
+                  .loadFailed = &AdController::OnMRecLoadFailed,
+                  .clicked = &AdController::OnMRecClicked,
+                  .revenuePaid = &AdController::OnMRecRevenuePaid});
     isMRECBannerAdShowing = false;
+    AdNetwork& ads = Services::Ads();
     ads.CreateView(AdFormat::Mrec, id, NativeBannerPos);
     ads.SetViewPlacement(id, "MRec");
 }
 
 bool AdController::IsMRecBannerAdReadToLoad() {
-    return !AdsIds::MRECBannerAdUnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showNativeBannerAd &&
+    return !mrec_.UnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showNativeBannerAd &&
            isSdkInitialized;
 }
 
 bool AdController::IsMRecBannerAdAvailable() { return IsMRecBannerAdReadToLoad() && !isMRECBannerAdisbeingLoaded; }
 
 void AdController::ShowMRec(const std::string& placement) {
-    const std::string id = AdsIds::MRECBannerAdUnitId();
-    if (id.empty()) return;
+    if (mrec_.UnitId().empty()) return;
     isMRECBannerAdShowing = false;
-    isMRECBannerAdisbeingLoaded = true;
+    mrec_.BeginLoad();
     Log::Warning("$$Tag: Showing MRec ");
-    Services::Ads().SetViewPlacement(id, placement);
-    Services::Ads().ShowView(id);
+    mrec_.ShowView(placement);
 }
 
 void AdController::LoadMRec() {
-    const std::string id = AdsIds::MRECBannerAdUnitId();
-    if (id.empty()) return;
+    // The MREC has no load call of its own: showing its view asks for content.
+    if (mrec_.UnitId().empty()) return;
     isMRECBannerAdShowing = false;
-    isMRECBannerAdisbeingLoaded = true;
-    Services::Ads().ShowView(id);
+    mrec_.BeginLoad();
+    mrec_.SetViewVisible(true);
 }
 
 void AdController::HideMRec() {
     isMRECBannerAdShowing = false;
-    const std::string id = AdsIds::MRECBannerAdUnitId();
-    if (!id.empty()) Services::Ads().HideView(id);
+    mrec_.SetViewVisible(false);
 }
 
 void AdController::ToggleMRecVisibility(bool show) {
-    if (!isMRECBannerAdShowing) return;
-    const std::string id = AdsIds::MRECBannerAdUnitId();
-    if (id.empty()) return;
-    if (show) Services::Ads().ShowView(id);
-    else Services::Ads().HideView(id);
+    if (isMRECBannerAdShowing) mrec_.SetViewVisible(show);
 }
 
 void AdController::OnMRecLoaded() {
     Analysis(BannerAdTypes::NATIVE);
     Log::Info("-------- MRec ad loaded --------");
-    isMRECBannerAdisbeingLoaded = false;
+    mrec_.Loaded();
     isMRECBannerAdShowing = true;
-    mRecRetryAttempt = 0;
 }
 
 void AdController::OnMRecLoadFailed(const AdError& e) {
     Log::Info("-------- MRec ad failed to load with error code: " + CodeName(e) + " --------");
-    isMRECBannerAdisbeingLoaded = false;
     isMRECBannerAdShowing = false;
-    ++mRecRetryAttempt;
+    mrec_.LoadFailed();
+}
+
+void AdController::OnMRecClicked() { Log::Info("-------- MRec ad clicked --------"); }
+
+void AdController::OnMRecRevenuePaid(const AdInfo& info) {
+    Log::Info("-------- MRec ad revenue paid --------");
+    TrackAdRevenue("Native", info);
 }
 
 // --- app-open ---
 
 bool AdController::IsAppOpenAdReadyToLoad() {
-    return !AdsIds::AppOpenAdUnitId_MAX().empty() && AdConstants::shouldDisplayAds() && AdConstants::showApplovinAppOpen &&
+    return !appOpen_.UnitId().empty() && AdConstants::shouldDisplayAds() && AdConstants::showApplovinAppOpen &&
            !isAppOpenAdisbeingLoaded && isSdkInitialized;
 }
 
 bool AdController::IsAppOpenAdAvailable() {
-    const std::string id = AdsIds::AppOpenAdUnitId_MAX();
-    return !id.empty() && Services::Ads().IsAdReady(AdFormat::AppOpen, id) && AdConstants::shouldDisplayAds() &&
+    return appOpen_.NetworkReady() && AdConstants::shouldDisplayAds() &&
            AdConstants::showApplovinAppOpen && GapElapsed(currentTime_AppOpenAd, AdConstants::adDelay) && isSdkInitialized;
 }
 
@@ -716,36 +607,15 @@ void AdController::InitializeAppOpenAds() {
     if (!IsAppOpenAdReadyToLoad()) return;
     Log::Info("-------- Initializing App Open Ad --------");
     ResetAppOpenTime();
-    if (!appOpenHandlers_) {
-        appOpenHandlers_ = true;
-        Ref<AdController> self(this);
-        AdCallbacks& cb = Services::Ads().Callbacks(AdFormat::AppOpen);
-        Subscription s{AdFormat::AppOpen};
-        s.hidden = cb.hidden.Subscribe([self](const std::string&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnAppOpenHidden();
-        });
-        s.loaded = cb.loaded.Subscribe([self](const std::string&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnAppOpenLoaded();
-        });
-        s.loadFailed = cb.loadFailed.Subscribe([self](const std::string&, const AdError&) {
-            if (auto* c = self.get()) c->OnAppOpenLoadFailed();
-        });
-        s.displayFailed = cb.displayFailed.Subscribe([self](const std::string&, const AdError&, const AdInfo&) {
-            if (auto* c = self.get()) c->OnAppOpenDisplayFailed();
-        });
-        s.revenue = cb.revenuePaid.Subscribe([self](const std::string&, const AdInfo& info) {
-            Log::Info("=============> App Open Ads Renevue Paid <===============");
-            if (auto* c = self.get()) c->TrackAdRevenue("App_Open", info);
-        });
-        subscriptions_.push_back(s);
-    }
+    appOpen_.Listen({.loaded = &AdController::OnAppOpenLoaded,
+                     .loadFailed = &AdController::OnAppOpenLoadFailed,
+                     .displayFailed = &AdController::OnAppOpenDisplayFailed,
+                     .hidden = &AdController::OnAppOpenHidden,
+                     .revenuePaid = &AdController::OnAppOpenRevenuePaid});
     reloadAppOpen();
 }
 
-void AdController::reloadAppOpen() {
-    const std::string id = AdsIds::AppOpenAdUnitId_MAX();
-    if (!id.empty()) Services::Ads().LoadAd(AdFormat::AppOpen, id);
-}
+void AdController::reloadAppOpen() { appOpen_.RequestLoad(); }
 
 void AdController::ShowAppLovinAppOpen(const std::string& placement) {
     if (AdConstants::IsAdWasShowing) {
@@ -754,16 +624,14 @@ void AdController::ShowAppLovinAppOpen(const std::string& placement) {
         return;
     }
     if (!AdConstants::shouldDisplayAds()) return;
-    const std::string id = AdsIds::AppOpenAdUnitId_MAX();
-    if (id.empty()) return;
-    AdNetwork& ads = Services::Ads();
-    if (ads.IsAdReady(AdFormat::AppOpen, id)) {
+    if (appOpen_.UnitId().empty()) return;
+    if (appOpen_.NetworkReady()) {
         Analysis(AdType::OPEN_AD_MAX);
         AdConstants::IsAdWasShowing = true;
-        ads.ShowAd(AdFormat::AppOpen, id, placement);
+        appOpen_.ShowAd(placement);
     } else {
         Log::Info("Load App Open Ad");
-        ads.LoadAd(AdFormat::AppOpen, id);
+        appOpen_.RequestLoad();
     }
 }
 
@@ -778,7 +646,7 @@ void AdController::OnApplicationPauseChanged(bool pauseStatus) {
 }
 
 void AdController::OnAppOpenLoaded() {
-    isAppOpenAdisbeingLoaded = false;
+    appOpen_.Loaded();
     Scene* active = SceneManager::ActiveScene();
     if (active && active->buildIndex == 0 && showMaxOpenAdOnSplashSecondTime && FbRemoteValues::openAdEnabled)
         ShowAppLovinAppOpen("AppOpenFirstTime");
@@ -787,14 +655,12 @@ void AdController::OnAppOpenLoaded() {
     Log::Info("=============> Loaded App Open Ads <===============");
 }
 
-void AdController::OnAppOpenLoadFailed() {
-    isAppOpenAdisbeingLoaded = false;
+void AdController::OnAppOpenLoadFailed(const AdError&) {
     Log::Info("=============> Load Failed App Open Ads <===============");
-    ++appOpenRetryAttempt;
-    Schedule("reloadAppOpen", RetryDelaySeconds(appOpenRetryAttempt), &AdController::reloadAppOpen);
+    appOpen_.LoadFailed();
 }
 
-void AdController::OnAppOpenDisplayFailed() {
+void AdController::OnAppOpenDisplayFailed(const AdError&) {
     Log::Info("=============> Display Failed App Open Ads <===============");
     AdConstants::IsAdWasShowing = false;
 }
@@ -803,6 +669,10 @@ void AdController::OnAppOpenHidden() {
     if (!IsAppOpenAdReadyToLoad()) return;
     Log::Info("=============> Closed App Open Ads <===============");
     currentTime_AppOpenAd = Now();
-    isAppOpenAdisbeingLoaded = true;
-    reloadAppOpen();
+    appOpen_.Load();
+}
+
+void AdController::OnAppOpenRevenuePaid(const AdInfo& info) {
+    Log::Info("=============> App Open Ads Renevue Paid <===============");
+    TrackAdRevenue("App_Open", info);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "adlayer/AdSlot.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
@@ -14,10 +15,10 @@ class InappReviewManager;
 class NativeAlertHandle;
 class AdNetwork;
 
-// The one door to the ad network. Keeps a small state machine per format (load in flight,
-// failures in a row, last close, view up), gates every load and show with the policy
-// switches of AdConstants, spaces full-screen ads by minimum gaps, retries failed loads with
-// growing delays (named delayed calls on this component), hides the banner and raises the
+// The one door to the ad network. Keeps one slot per format (its network handlers, the load
+// in flight, failures in a row with their growing retry, the watchdog; last close and view up
+// stay in the fields below), gates every load and show with the policy switches of
+// AdConstants, spaces full-screen ads by minimum gaps, hides the banner and raises the
 // game-sound notification around full-screen ads, decides a rewarded ad's reward when it
 // closes, and forwards impressions and revenue to the analytics manager.
 //
@@ -183,22 +184,17 @@ public:
 
     bool started() const { return started_; }
 
+    AdController();
     void Awake() override;
     void OnDestroy() override;
     std::string TypeName() const override { return "AdController"; }
 
 private:
-    struct Subscription {
-        AdFormat format;
-        int loaded = 0, loadFailed = 0, displayFailed = 0, displayed = 0, clicked = 0, hidden = 0, reward = 0,
-            revenue = 0;
-    };
     void OnSdkInitialized();
-    void Schedule(const char* name, double seconds, void (AdController::*method)());
-    void Cancel(const char* name);
     bool GapElapsed(const std::optional<double>& since, int seconds) const;
     static double Now();
-    void Unsubscribe(const Subscription& s);
+    // Starts a full-screen ad: impression, banner and sound handed over, then the show.
+    void ShowFullscreen(AdSlot& slot, AdType type, const std::string& adPlacement);
 
     // Interstitial handlers.
     void OnInterstitialLoaded();
@@ -218,20 +214,24 @@ private:
     // Banner and MREC handlers.
     void OnBannerLoaded();
     void OnBannerLoadFailed(const AdError& error);
+    void OnBannerClicked();
+    void OnBannerRevenuePaid(const AdInfo& info);
     void OnMRecLoaded();
     void OnMRecLoadFailed(const AdError& error);
+    void OnMRecClicked();
+    void OnMRecRevenuePaid(const AdInfo& info);
     // App-open handlers.
     void OnAppOpenLoaded();
-    void OnAppOpenLoadFailed();
-    void OnAppOpenDisplayFailed();
+    void OnAppOpenLoadFailed(const AdError& error);
+    void OnAppOpenDisplayFailed(const AdError& error);
     void OnAppOpenHidden();
+    void OnAppOpenRevenuePaid(const AdInfo& info);
 
     bool registered_ = false;   // this one is the registered controller
     bool started_ = false;
     AdNetwork* network_ = nullptr;   // the network the handlers were registered on
     std::weak_ptr<int> networkAlive_;   // expires with that network
     int sdkInitSubscription_ = 0;
-    std::vector<Subscription> subscriptions_;
-    bool interstitialHandlers_ = false, rewardedHandlers_ = false, bannerHandlers_ = false, mrecHandlers_ = false,
-         appOpenHandlers_ = false;
+    // One per format, over the run-state fields above.
+    AdSlot interstitial_, rewarded_, banner_, mrec_, appOpen_;
 };

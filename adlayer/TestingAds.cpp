@@ -6,6 +6,8 @@
 
 #include "adlayer/AdController.h"
 #include "adlayer/KeltoAnalysisManager.h"
+#include "adlayer/ui/AdOverlay.h"
+#include "adlayer/ui/RateDialogMenu.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Template.h"
@@ -23,6 +25,9 @@ using B = AdController::BannerAdTypes;
 using A = AdController::AdType;
 
 AdController* Controller() { return AdController::instance.get(); }
+
+static_assert(TestingAds::kSortingOrder < AdOverlay::kViewsOrder && TestingAds::kSortingOrder < RateDialogMenu::kSortingOrder,
+              "the panel sits below what it opens");
 }  // namespace
 
 void TestingAds::ShowAppOpen() { if (auto* c = Controller()) c->ShowAppLovinAppOpen("app_open_test"); }

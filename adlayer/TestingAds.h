@@ -16,7 +16,10 @@ public:
     Ref<Text> debugText;
     glm::vec2 textSize{1040, 420};
 
-    static constexpr int kSortingOrder = 6000;
+    // Above the game's screens but below every screen of the ad layer, so what the panel
+    // opens (ads, views, the debugger, the review sheet, alerts, the five-star dialog) is
+    // drawn over it, as it takes the input.
+    static constexpr int kSortingOrder = 4900;
 
     // Builds the panel (a surviving object) or shows it again; returns its component.
     static TestingAds* OpenTestPanel();

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "app/AutoplayTasks.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/LevelDumpSection.h"
 #include "app/WindowPlacement.h"
 #include "engine/AssetFolder.h"
 #include "engine/ui/ScreenLocator.h"
@@ -32,6 +32,7 @@
 #include "engine/Screen.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
+#include "tasks/TaskList.h"
 #include "platform/GameWindow.h"
 
 namespace fs = std::filesystem;
@@ -95,12 +96,16 @@ int App::Main(int argc, char** argv) {
     }
     AssetFolder::Set(assets);
 
+    // The tasks' game commands join the table before the load check sees the script.
     ScriptRunner script;
+    for (const TaskCommand& command : AllTaskCommands())
+        if (!script.AddCommand(command)) Log::Error("script command '" + command.name + "' is taken; the task's one is left out");
     if (!cl.script.empty()) {
         std::string error;
+        script.SetWatchOnly(cl.autoplay);
         if (!script.Load(cl.script, error)) {
             std::fprintf(stderr, "class-act: %s\n", error.c_str());
-            return 2;
+            return script.Status();
         }
     }
 
@@ -173,6 +178,7 @@ int App::Main(int argc, char** argv) {
         AdDeviceFacts{facts.memoryMb, facts.graphicsMemoryMb, facts.batteryPercent, facts.osDescription, facts.model});
     Settings::openUrl = [](const std::string& url) { return UrlOpener::Open(url); };
 
+    RegisterTasks();
     RegisterGameScenes();
     engine.LoadSceneNow(0);
     if (!opened.ok) {
@@ -181,11 +187,13 @@ int App::Main(int argc, char** argv) {
         Services::NativeAlert().Show("Saved Progress Problem", opened.error, "OK");
     }
     if (cl.testPanel) TestingAds::OpenTestPanel();
-    if (window) window->onPause = [](bool paused) { AdController::OnApplicationPause(paused); };
+    // The app going to the background and back: the window's minimise and restore, or a script.
+    auto onPause = [](bool paused) { AdController::OnApplicationPause(paused); };
+    if (window) window->onPause = onPause;
+    AddLevelDumpSection();
 
     ScriptRunner::Hooks hooks;
-    hooks.locate = [](Object* o) { return LocateOnScreen(o); };
-    hooks.dump = [](const std::string& path, std::string& error) { return StateDump::WriteFile(path, error); };
+    hooks.pause = onPause;
     if (window)
         hooks.screenshot = [&](const std::string& path, std::string& error) {
             window->Render();
@@ -194,10 +202,7 @@ int App::Main(int argc, char** argv) {
     script.SetHooks(hooks);
     bool scripted = !cl.script.empty();
     std::optional<Autoplay> bot;
-    if (cl.autoplay) {
-        RegisterTaskBots();
-        bot.emplace(cl.days);
-    }
+    if (cl.autoplay) bot.emplace(cl.days);
 
     auto last = std::chrono::steady_clock::now();
     const auto runStart = last;
@@ -225,7 +230,7 @@ int App::Main(int argc, char** argv) {
     }
     if (script.failed()) {
         std::fprintf(stderr, "class-act: %s\n", script.error().c_str());
-        status = 1;
+        status = script.Status();
     }
     if (window) WindowPlacement::Save(dataDir / kWindowFile, window->Place());
     Prefs::Close();

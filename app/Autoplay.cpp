@@ -18,6 +18,8 @@
 #include "game/Transition.h"
 #include "services/Services.h"
 #include "services/ads/SimulatedAdNetwork.h"
+#include "tasks/TaskBotKit.h"
+#include "tasks/TaskList.h"
 
 namespace {
 constexpr float kLookTime = 0.2f;   // a player glances before the next tap
@@ -29,45 +31,13 @@ bool Active(const Ref<T>& r) {
     return r && r->gameObject()->activeInHierarchy();
 }
 
-void CollectButtons(Object* o, std::vector<Button*>& out) {
-    if (!o || !o->activeInHierarchy()) return;
-    if (auto* b = o->GetComponent<Button>(); b && b->enabled() && b->interactable) out.push_back(b);
-    for (auto& ch : o->children()) CollectButtons(ch.get(), out);
-}
 }  // namespace
-
-Object* FirstLiveButton(Object* root) {
-    std::vector<Button*> found;
-    CollectButtons(root, found);
-    return found.empty() ? nullptr : found.front()->gameObject();
-}
-
-std::optional<glm::vec2> ScreenPointOf(const Object* object) { return LocateOnScreen(object); }
-
-std::map<LevelType, Autoplay::TaskBot>& Autoplay::Tasks() {
-    static std::map<LevelType, TaskBot> tasks;
-    return tasks;
-}
-
-void Autoplay::RegisterTask(LevelType type, TaskBot bot) { Tasks()[type] = std::move(bot); }
 
 Autoplay::Autoplay(std::optional<int> days) : days_(days) {}
 
 bool Autoplay::BeforeFrame() {
     if (finished_) return false;
-    double now = Time::unscaledTime;
-    if (releaseNext_) {
-        Input::InjectPointer(PointerAction::Up, Input::mousePosition());
-        releaseNext_ = false;
-        return true;
-    }
-    if (gliding_) {
-        double t = glideEnd_ <= glideStart_ ? 1.0 : std::min(1.0, (now - glideStart_) / (glideEnd_ - glideStart_));
-        Input::InjectPointer(PointerAction::Move, glideFrom_ + (glideTo_ - glideFrom_) * static_cast<float>(t));
-        if (t >= 1.0) gliding_ = false;
-        return true;
-    }
-    if (now + kTimeEpsilon < busyUntil_) return true;
+    if (player_.Step()) return true;
 
     if (days_ && GameManager::Instance) {
         if (startDay_ < 0) startDay_ = GameManager::PreviewDayNum();
@@ -79,42 +49,9 @@ bool Autoplay::BeforeFrame() {
             return false;
         }
     }
-    Perform(Decide());
+    player_.Add(Decide());
+    player_.Step();
     return true;
-}
-
-void Autoplay::Perform(const BotMove& move) {
-    double now = Time::unscaledTime;
-    switch (move.kind) {
-        case BotMove::Kind::Wait:
-            busyUntil_ = now + move.seconds;
-            break;
-        case BotMove::Kind::Tap:
-            Input::InjectPointer(PointerAction::Move, move.at);
-            Input::InjectPointer(PointerAction::Down, move.at);
-            releaseNext_ = true;
-            busyUntil_ = now + move.seconds;
-            ++taps_;
-            break;
-        case BotMove::Kind::Press:
-            Input::InjectPointer(PointerAction::Move, move.at);
-            Input::InjectPointer(PointerAction::Down, move.at);
-            break;
-        case BotMove::Kind::MoveTo:
-            if (move.seconds <= 0) {
-                Input::InjectPointer(PointerAction::Move, move.at);
-            } else {
-                gliding_ = true;
-                glideFrom_ = Input::mousePosition();
-                glideTo_ = move.at;
-                glideStart_ = now;
-                glideEnd_ = now + move.seconds;
-            }
-            break;
-        case BotMove::Kind::Release:
-            Input::InjectPointer(PointerAction::Up, Input::mousePosition());
-            break;
-    }
 }
 
 BotMove Autoplay::Decide() {
@@ -176,10 +113,10 @@ BotMove Autoplay::Decide() {
             if (auto at = ScreenPointOf(claim)) return BotMove::TapAt(*at, 0.8f);
         return BotMove::WaitFor(0.25f);
     }
-    auto it = Tasks().find(level->type);
-    if (it == Tasks().end()) {
-        Log::WarnOnce("autoplay-task", "Autoplay: no bot for this task kind; waiting");
+    const TaskDefinition* task = FindTask(level->levelName);
+    if (!task || !task->bot) {
+        Log::WarnOnce("autoplay-task", "Autoplay: no bot for the level \"" + level->levelName + "\"; waiting");
         return BotMove::WaitFor(kLookTime);
     }
-    return it->second(*level);
+    return task->bot(*level);
 }

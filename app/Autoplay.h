@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/BotMovePlayer.h"
 #include "game/BotMove.h"
 #include "game/LevelType.h"
 
@@ -14,37 +15,22 @@ class Object;
 
 // Plays the game like a competent player, through the real input path only: it looks at
 // what is on screen and taps, holds and drags where a player would. Menus, the claim, ads
-// and dialogs are handled here; each task kind registers how to play it.
+// and dialogs are handled here; each task brings its own bot (tasks/TaskList.h).
 class Autoplay {
 public:
-    using TaskBot = std::function<BotMove(Level& level)>;
-    static void RegisterTask(LevelType type, TaskBot bot);
-
     // Stops once `days` school days have been completed (none: plays on for ever).
     explicit Autoplay(std::optional<int> days);
 
     // Decides and injects this frame's input; false once the run is over.
     bool BeforeFrame();
     bool finished() const { return finished_; }
-    int taps() const { return taps_; }
+    int taps() const { return player_.taps(); }
 
 private:
     BotMove Decide();
-    void Perform(const BotMove& move);
-    static std::map<LevelType, TaskBot>& Tasks();
 
     std::optional<int> days_;
     int startDay_ = -1;
     bool finished_ = false;
-    double busyUntil_ = 0;     // unscaled time before the next decision
-    bool releaseNext_ = false; // a tap lifts on the next frame
-    bool gliding_ = false;
-    glm::vec2 glideFrom_{0, 0}, glideTo_{0, 0};
-    double glideStart_ = 0, glideEnd_ = 0;
-    int taps_ = 0;
+    BotMovePlayer player_;     // the move in progress; the next decision waits for it
 };
-
-// Helpers for task bots: the first interactable button under `root` (or none), and where
-// an object is on screen.
-Object* FirstLiveButton(Object* root);
-std::optional<glm::vec2> ScreenPointOf(const Object* object);

@@ -29,8 +29,9 @@ Options:
   --help               show this help and exit
   --version            print the version and exit
   --headless           run without a window, at a fixed 1/60 s step, as fast as possible
-  --script FILE        drive the game with an automation script (see the README)
-  --autoplay           play the game like a competent player
+  --script FILE        drive the game with an automation script (see the README);
+                       exit status 0 at its end, 1 when a line failed, 2 for a bad script
+  --autoplay           play the game like a competent player (a --script beside it may only watch)
   --days N             with --autoplay: stop after N completed days
   --seconds S          stop after S seconds of game time
   --data-dir DIR       keep the stored progress, settings and the log all in DIR
@@ -67,7 +68,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--test-panel") out.testPanel = true;
         else if (a == "--fullscreen") out.fullscreen = true;
         else if (a == "--script") {
-            if (!value(out.script)) return bad("--script needs a file");
+            if (!value(out.script) || out.script.empty()) return bad("--script needs a file");
         } else if (a == "--schedule") {
             if (!value(out.schedule) || out.schedule.empty()) return bad("--schedule needs a file");
         } else if (a == "--assets-dir") {
@@ -101,5 +102,6 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         }
     }
     if (out.days && !out.autoplay) return bad("--days goes with --autoplay");
+    // Both would drive the one finger, each undoing the other's taps.
     return std::nullopt;
 }

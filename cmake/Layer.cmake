@@ -21,10 +21,10 @@ function(classact_warnings target)
   endif()
 endfunction()
 
-# One GoogleTest executable per folder under tests/, registered with CTest.
+# One GoogleTest executable per folder under tests/ (with its subfolders), registered with CTest.
 function(classact_test_dir dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()

@@ -5,6 +5,7 @@
 
 #include "content/GameSounds.h"
 #include "content/Painter.h"
+#include "content/kit/UiKit.h"
 #include "engine/Object.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/Material.h"
@@ -30,14 +31,7 @@ const Color kGold = ColorHex(0xFFD54F);
 RectLayout Box(float cx, float cy, float w, float h) { return RectLayout::At({0, 0}, {cx, cy}, {w, h}, {0.5f, 0.5f}); }
 
 // White shapes, tinted by the images that show them.
-Sprite RoundedSprite() {
-    static Sprite s = [] {
-        auto tex = Painter::Paint(Texture2D::Create(96, 96, Colors::Clear, "MenuRounded"), 1,
-                                  [](Painter& p) { p.RoundRect({0, 0}, {96, 96}, 32, Colors::White); });
-        return Sprite(tex, {}, glm::vec4(40));
-    }();
-    return s;
-}
+using UiKit::RoundedSprite;
 
 void Rounded(Image* img) {
     img->sprite = RoundedSprite();
@@ -146,11 +140,9 @@ void BuildSparkles(Object* ui, Object* sparkles) {
     }
 }
 
-Text* Label(Object* parent, const char* name, const RectLayout& layout, const std::string& text, float size, Color c,
-            bool bold = true) {
-    Text* t = Ui::CreateText(parent, name, layout, text, size, c);
-    t->bold = bold;
-    return t;
+Text* Label(Object* parent, const std::string& name, const RectLayout& layout, const std::string& text, float size,
+            Color c, bool bold = true) {
+    return UiKit::Label(parent, name, layout, text, size, c, {.bold = bold, .bestFit = false});
 }
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include "content/NewGamePanelScreen.h"
 #include "content/ScheduleLoader.h"
 #include "content/Rooms.h"
+#include "content/kit/HudIcons.h"
+#include "content/kit/UiKit.h"
 #include "content/Survivors.h"
 #include "engine/AssetFolder.h"
 #include "engine/Log.h"
@@ -65,18 +67,24 @@ void BuildLight() {
 void BuildHud(GameManager& gm) {
     Canvas* canvas = Ui::CreateCanvas("HUD", 20);
     Object* root = canvas->gameObject();
-    Image* cashBg = Ui::CreateImage(root, "CashBar", RectLayout::At({0, 1}, {30, -30}, {380, 140}),
-                                    ColorHex(0x1B5E20, 0.9f));
+    // One bar across the top: cash, (the level's bell between), settings; all 120 high.
+    Image* cashBg = UiKit::RoundedPanel(root, "CashBar", RectLayout::At({0, 1}, {30, -30}, {300, 120}, {0, 1}),
+                                        ColorHex(0x1B5E20, 0.92f));
+    UiKit::Picture(cashBg->gameObject(), "Coin", RectLayout::At({0, 0.5f}, {12, 0}, {92, 92}, {0, 0.5f}),
+                   HudIcons::Coin());
     auto* bar = cashBg->gameObject()->AddComponent<CashBar>();
-    Text* cash = Ui::CreateText(cashBg->gameObject(), "CashText", RectLayout::Stretch(20, 0, 20, 0), "$0", 80,
+    Text* cash = Ui::CreateText(cashBg->gameObject(), "CashText", RectLayout::Stretch(110, 0, 16, 0), "$0", 70,
                                 Colors::White);
     cash->bold = true;
     cash->bestFit = true;
     cash->minFontSize = 40;
     bar->cashText = Ref<Text>(cash);
 
-    Button* settings = Ui::CreateButton(root, "SettingsButton", RectLayout::At({1, 1}, {-30, -30}, {260, 150}),
-                                        ColorHex(0x37474F, 0.95f), "SETTINGS", 44, Colors::White);
+    Button* settings = Ui::CreateButton(root, "SettingsButton", RectLayout::At({1, 1}, {-30, -30}, {120, 120}, {1, 1}),
+                                        ColorHex(0x37474F, 0.95f));
+    settings->GetComponent<Image>()->sprite = UiKit::RoundedSprite();
+    settings->GetComponent<Image>()->type = Image::Type::Sliced;
+    UiKit::Picture(settings->gameObject(), "Gear", RectLayout::Stretch(16, 16, 16, 16), HudIcons::Gear());
     auto* sb = settings->gameObject()->AddComponent<SettingsButton>();
     Ref<SettingsButton> ref(sb);
     settings->onClick.AddListener(sb, [ref] {

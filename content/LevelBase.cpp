@@ -11,6 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "game/DayBar.h"
+#include "content/kit/HudIcons.h"
+#include "content/kit/TextureCache.h"
+#include "content/kit/UiKit.h"
+#include "content/Painter.h"
 #include "game/Level.h"
 #include "game/Teacher.h"
 
@@ -37,18 +41,34 @@ Teacher* MakeTeacher(Object& root, CharacterType type) {
     return t;
 }
 
+// The HUD's top row: cash on the left, settings on the right (the HUD canvas), and the
+// bell's progress between them, all one height so they read as one bar.
+Sprite DotSprite() {
+    static Sprite s(TextureCache::Get("DayDot", [] {
+        return Painter::Paint(Texture2D::Create(64, 64, Colors::Clear, "DayDot"), 64,
+                              [](Painter& p) { p.Circle({0.5f, 0.5f}, 0.47f, Colors::White); });
+    }));
+    return s;
+}
+
 void BuildBellBar(Object* ui, Level& level) {
-    RectTransform* bar = Ui::CreateRect(ui, "SchoolBellBar", RectLayout::At({0.5f, 1}, {0, -260}, {900, 130}));
+    RectTransform* bar = Ui::CreateRect(ui, "SchoolBellBar", RectLayout::At({0.5f, 1}, {60, -30}, {440, 120}, {0.5f, 1}));
     Object* b = bar->gameObject();
-    Image* track = Ui::CreateImage(b, "Track", RectLayout::Stretch(0, 25, 140, 25), ColorHex(0x263238, 0.85f));
+    Image* track = UiKit::RoundedPanel(b, "Track", RectLayout::Stretch(0, 28, 110, 28), ColorHex(0x263238, 0.8f));
+    track->raycastTarget = false;
     Image* filler = Ui::CreateFilledImage(track->gameObject(), "Filler", RectLayout::Stretch(10, 10, 10, 10),
                                           ColorHex(0x7CB342), Image::FillMethod::Horizontal, Image::FillOrigin::Left, 0);
-    Image* icon = Ui::CreateImage(b, "BellIcon", RectLayout::At({1, 0.5f}, {0, 0}, {130, 130}, {1, 0.5f}),
-                                  ColorHex(0xFFC107));
-    Ui::CreateText(icon->gameObject(), "Label", RectLayout::Stretch(), "BELL", 38, kInk)->bold = true;
-    Image* ringing = Ui::CreateImage(b, "BellRinging", RectLayout::At({1, 0.5f}, {0, 0}, {150, 150}, {1, 0.5f}),
-                                     ColorHex(0xFF6F00));
-    Ui::CreateText(ringing->gameObject(), "Label", RectLayout::Stretch(), "RING!", 40, Colors::White)->bold = true;
+    filler->raycastTarget = false;
+    Image* icon = Ui::CreateImage(b, "BellIcon", RectLayout::At({1, 0.5f}, {0, 0}, {120, 120}, {1, 0.5f}),
+                                  ColorHex(0xFFC107), UiKit::RoundedSprite());
+    icon->type = Image::Type::Sliced;
+    icon->raycastTarget = false;
+    UiKit::Picture(icon->gameObject(), "Label", RectLayout::Stretch(14, 14, 14, 14), HudIcons::Bell(), kInk);
+    Image* ringing = Ui::CreateImage(b, "BellRinging", RectLayout::At({1, 0.5f}, {0, 0}, {132, 132}, {1, 0.5f}),
+                                     ColorHex(0xFF6F00), UiKit::RoundedSprite());
+    ringing->type = Image::Type::Sliced;
+    ringing->raycastTarget = false;
+    UiKit::Picture(ringing->gameObject(), "Label", RectLayout::Stretch(12, 12, 12, 12), HudIcons::Bell(), Colors::White);
     auto* swing = ringing->gameObject()->AddComponent<TweenAnimation>();
     swing->id = "Ring";
     swing->kind = TweenKind::LocalRotate;
@@ -66,19 +86,22 @@ void BuildBellBar(Object* ui, Level& level) {
     level.schoolBellAnimatedIcon = Ref<Object>(ringing->gameObject());
 }
 
+// A small pill under the top row: the day on the left, a dot per level on the right.
 void BuildDayBar(Object* ui, Level& level) {
-    Image* bg = Ui::CreateImage(ui, "DayBar", RectLayout::At({0.5f, 1}, {0, -430}, {640, 170}), ColorHex(0x263238, 0.7f));
+    Image* bg = UiKit::RoundedPanel(ui, "DayBar", RectLayout::At({0.5f, 1}, {0, -170}, {560, 84}, {0.5f, 1}),
+                                    ColorHex(0x263238, 0.6f));
     bg->raycastTarget = false;
     Object* o = bg->gameObject();
     auto* bar = o->AddComponent<DayBar>();
-    Text* label = Ui::CreateText(o, "DayText", RectLayout::At({0.5f, 1}, {0, -8}, {600, 84}), "DAY01", 72, Colors::White);
+    Text* label = Ui::CreateText(o, "DayText", RectLayout::At({0, 0.5f}, {24, 0}, {200, 70}, {0, 0.5f}), "DAY01", 50,
+                                 Colors::White);
     label->bold = true;
-    RectTransform* row = Ui::CreateRect(o, "Dots", RectLayout::At({0.5f, 0}, {0, 16}, {600, 60}, {0.5f, 0}));
+    RectTransform* row = Ui::CreateRect(o, "Dots", RectLayout::At({1, 0.5f}, {-24, 0}, {300, 60}, {1, 0.5f}));
     for (int i = 0; i < kDayBarDots; ++i) {
         Image* place = Ui::CreateImage(row->gameObject(), "Place" + std::to_string(i),
-                                       RectLayout::Centered({0, 0}, {54, 54}), ColorHex(0x546E7A));
-        Image* dot = Ui::CreateImage(place->gameObject(), "Dot", RectLayout::Centered({0, 0}, {42, 42}),
-                                     ColorHex(0xFFD54F));
+                                       RectLayout::Centered({0, 0}, {40, 40}), ColorHex(0x546E7A), DotSprite());
+        Image* dot = Ui::CreateImage(place->gameObject(), "Dot", RectLayout::Centered({0, 0}, {30, 30}),
+                                     ColorHex(0xFFD54F), DotSprite());
         place->raycastTarget = dot->raycastTarget = false;
         dot->transform().localScale = glm::vec3(0);   // hidden until shown as finished
         auto* appear = dot->gameObject()->AddComponent<TweenAnimation>();
@@ -93,7 +116,7 @@ void BuildDayBar(Object* ui, Level& level) {
         bar->dotsBg.emplace_back(place->gameObject());
         bar->dots.emplace_back(appear);
     }
-    bar->placeSpacing = 72;
+    bar->placeSpacing = 52;
     bar->dayText = Ref<Text>(label);
     o->SetActive(false);
     level.dayBar = Ref<DayBar>(bar);

@@ -4,9 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/AskTheClassLevelTemplate.h"
-#include "content/PracticeLevelTemplate.h"
-#include "content/SharpenThePencilLevelTemplate.h"
 
 namespace {
 std::map<std::string, LevelTemplate, std::less<>>& Levels() {
@@ -19,35 +16,23 @@ std::map<LevelType, LevelCatalog::ValuesParser>& Parsers() {
 }
 }  // namespace
 
-void LevelCatalog::RegisterBuiltInLevels() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterPracticeLevels();
-    RegisterSharpenThePencilLevel();
-    RegisterAskTheClassLevel();
-}
-
 void LevelCatalog::Register(const std::string& name, LevelTemplate level) { Levels()[name] = std::move(level); }
 
 void LevelCatalog::RegisterValues(LevelType type, ValuesParser parser) { Parsers()[type] = std::move(parser); }
 
 std::optional<LevelTemplate> LevelCatalog::Find(std::string_view name) {
-    RegisterBuiltInLevels();
     auto it = Levels().find(name);
     if (it == Levels().end()) return std::nullopt;
     return it->second;
 }
 
 std::vector<std::string> LevelCatalog::Names() {
-    RegisterBuiltInLevels();
     std::vector<std::string> names;
     for (auto& [name, _] : Levels()) names.push_back(name);
     return names;
 }
 
 ScheduleCatalog LevelCatalog::ForSchedule(int roomCount) {
-    RegisterBuiltInLevels();
     ScheduleCatalog c;
     c.roomCount = roomCount;
     c.findLevel = [](std::string_view name) { return Find(name); };

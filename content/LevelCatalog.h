@@ -11,12 +11,7 @@
 #include "game/Day.h"
 
 // The level templates the schedule may name, and the readers of their tuning records.
-// Each task adds itself in RegisterBuiltInLevels (LevelCatalog.cpp), one line per task:
-//   void RegisterAskTheClassLevel() {
-//       LevelCatalog::Register("AskTheClassLevel", {LevelType::AskTheClass, {"AskTheClassLevel", BuildIt}});
-//       LevelCatalog::RegisterValues(LevelType::AskTheClass, ParseAskTheClassValues);
-//   }
-// A template builder should call BuildLevelBase (content/LevelBase.h) for the shared parts.
+// The tasks fill it from their one list (RegisterTasks in tasks/TaskList.h).
 class LevelCatalog {
 public:
     // Reads one tuning record; returns null with `error` saying what to mend.
@@ -29,7 +24,4 @@ public:
     static std::vector<std::string> Names();
     // What the schedule loader needs, for `roomCount` rooms.
     static ScheduleCatalog ForSchedule(int roomCount);
-
-    // Registers every built-in template once (later calls do nothing).
-    static void RegisterBuiltInLevels();
 };

@@ -5,6 +5,7 @@
 
 #include "content/GameSounds.h"
 #include "content/Painter.h"
+#include "content/kit/UiKit.h"
 #include "content/TaskIcons.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioSource.h"
@@ -32,14 +33,7 @@ constexpr int kFillerTiles = 18;
 
 RectLayout Box(float cx, float cy, float w, float h) { return RectLayout::At({0, 0}, {cx, cy}, {w, h}, {0.5f, 0.5f}); }
 
-Sprite RoundedSprite() {
-    static Sprite s = [] {
-        auto tex = Painter::Paint(Texture2D::Create(96, 96, Colors::Clear, "PanelRounded"), 1,
-                                  [](Painter& p) { p.RoundRect({0, 0}, {96, 96}, 32, Colors::White); });
-        return Sprite(tex, {}, glm::vec4(40));
-    }();
-    return s;
-}
+using UiKit::RoundedSprite;
 
 Image* RoundedImage(Object* parent, const std::string& name, const RectLayout& layout, Color c) {
     Image* img = Ui::CreateImage(parent, name, layout, c, RoundedSprite());
@@ -102,9 +96,7 @@ Sprite GiftSprite() {
 
 Text* Label(Object* parent, const std::string& name, const RectLayout& layout, const std::string& text, float size,
             Color c, bool bold = true) {
-    Text* t = Ui::CreateText(parent, name, layout, text, size, c);
-    t->bold = bold;
-    return t;
+    return UiKit::Label(parent, name, layout, text, size, c, {.bold = bold, .bestFit = false});
 }
 
 Button* BigButton(Object* parent, const std::string& name, const RectLayout& layout, Color color,

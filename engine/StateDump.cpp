@@ -1,5 +1,6 @@
 #include "engine/StateDump.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -11,6 +12,10 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScreenLocator.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace {
 std::map<std::string, StateDump::Section>& Sections() {
@@ -18,13 +23,32 @@ std::map<std::string, StateDump::Section>& Sections() {
     return s;
 }
 
+// Four decimals are plenty for a reader and keep float noise out of diffs between dumps.
+double Round(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
+nlohmann::json Vec(const glm::vec2& v) { return {Round(v.x), Round(v.y)}; }
+nlohmann::json Vec(const glm::vec3& v) { return {Round(v.x), Round(v.y), Round(v.z)}; }
+nlohmann::json Rgba(const Color& c) { return {Round(c.r), Round(c.g), Round(c.b), Round(c.a)}; }
+
+// A component as a player meets it: switched on or off, and what it shows.
+nlohmann::json Describe(const Component& c) {
+    nlohmann::json j{{"type", c.TypeName()}, {"enabled", c.enabled()}};
+    if (auto* g = dynamic_cast<const Graphic*>(&c)) j["color"] = Rgba(g->DrawColor());
+    if (auto* t = dynamic_cast<const Text*>(&c)) j["text"] = t->text;
+    if (auto* i = dynamic_cast<const Image*>(&c); i && i->type == Image::Type::Filled) j["fillAmount"] = Round(i->fillAmount());
+    if (auto* s = dynamic_cast<const Selectable*>(&c)) j["interactable"] = s->interactable;
+    return j;
+}
+
 nlohmann::json Tree(const Object& o) {
     nlohmann::json j;
     j["name"] = o.name;
     j["active"] = o.activeSelf();
     j["activeInHierarchy"] = o.activeInHierarchy();
+    j["position"] = Vec(o.transform.Position());
+    if (o.activeInHierarchy())
+        if (auto at = LocateOnScreen(&o)) j["screen"] = Vec(*at);
     auto comps = nlohmann::json::array();
-    for (auto& c : o.components()) comps.push_back(c->TypeName());
+    for (auto& c : o.components()) comps.push_back(Describe(*c));
     if (!comps.empty()) j["components"] = comps;
     auto kids = nlohmann::json::array();
     for (auto& ch : o.children()) kids.push_back(Tree(*ch));

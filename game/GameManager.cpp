@@ -1,5 +1,7 @@
 #include "game/GameManager.h"
 
+#include <cassert>
+
 #include <string>
 
 #include "adlayer/AdController.h"
@@ -172,6 +174,12 @@ void GameManager::StartCurrentLevel(bool instant) {
         if (obj) Object::Destroy(obj);
         currentLevel.reset();
         return;
+    }
+    if (auto missing = level->MissingReferences(); !missing.empty()) {
+        std::string names;
+        for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+        Log::Error("GameManager: the level \"" + slot.level.build.name + "\" is missing its " + names);
+        assert(!"a level template left a required reference unset");
     }
     currentLevel = Ref<Level>(level);
     // The schedule's entry decides the kind, so the catalog, the bot and the stored keys agree.

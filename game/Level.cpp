@@ -106,7 +106,7 @@ void Level::RingBell() {
 void Level::CompleteGraded(const Grading& grading) {
     RingBell();
 
-    if (grading.teacherDelay > 0) After(grading.teacherDelay, [this] { ShowTeacher(); });
+    if (grading.teacherDelay > 0) After(grading.teacherDelay, [this] { ShowTeacher(); }, true);
     else ShowTeacher();
 
     const SubjectData* subject = nullptr;
@@ -139,6 +139,26 @@ void Level::ShowTeacher() {
         if (Animator* a = t->animator.get()) a->SetTrigger(happy ? "Happy" : "Sad");
         t->SetExpression(happy ? Expression::Happy : Expression::Sad);
     }
+}
+
+std::vector<Level::RequiredRef> Level::RequiredReferences() const {
+    return {{"camPos", bool(camPos)},
+            {"teacherCam", bool(teacherCam)},
+            {"maleTeach", bool(maleTeach)},
+            {"femaleTeach", bool(femaleTeach)},
+            {"LevelCompletePanel", bool(LevelCompletePanel)},
+            {"schoolBellBar", bool(schoolBellBar)},
+            {"schoolBellFiller", bool(schoolBellFiller)},
+            {"correctChoicesText", bool(correctChoicesText)},
+            {"goodBadText", bool(goodBadText)},
+            {"rewardText", bool(rewardText)}};
+}
+
+std::vector<std::string> Level::MissingReferences() const {
+    std::vector<std::string> missing;
+    for (const RequiredRef& r : RequiredReferences())
+        if (!r.set) missing.push_back(r.name);
+    return missing;
 }
 
 std::string Level::Phase() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -83,6 +84,17 @@ public:
     virtual nlohmann::json Describe() const;
     // The phase word Describe reports; tasks override.
     virtual std::string Phase() const;
+
+    // The authored wiring this level cannot run without: each required reference by name,
+    // with whether it is set. Overrides append theirs to the base's. A test builds every
+    // catalog entry and fails on a missing one; a debug build asserts it on start.
+    struct RequiredRef {
+        std::string name;
+        bool set = false;
+    };
+    virtual std::vector<RequiredRef> RequiredReferences() const;
+    // The names of the required references that are not set.
+    std::vector<std::string> MissingReferences() const;
 
     // The schedule name this level was built from (stamped by the driver).
     std::string levelName;

@@ -8,8 +8,7 @@
 
 bool TaskPointer::InputLive() { return AdsManager::interactable; }
 
-bool TaskPointer::TouchIsForTask() {
-    if (!InputLive()) return false;
+bool TaskPointer::PressIsOurs() {
     if (EventSystem::activeModal() != nullptr) return false;
     if (EventSystem::PressBeganOverUI() || EventSystem::pressedObject() != nullptr) return false;
     Settings* settings = Settings::instance.get();
@@ -17,23 +16,32 @@ bool TaskPointer::TouchIsForTask() {
     return true;
 }
 
+bool TaskPointer::TouchIsForTask() { return InputLive() && PressIsOurs(); }
+
 void TaskPointer::Update() {
     down_ = up_ = ended_ = false;
-    const bool physicallyHeld = Input::GetMouseButton(0);
-    if (held_) {
-        if (!physicallyHeld || Input::GetMouseButtonUp(0)) {
-            held_ = false;
-            ended_ = true;
-            up_ = InputLive();
-        }
-        return;
+    const bool live = InputLive();
+    if (Input::GetMouseButtonDown(0)) {
+        claimed_ = PressIsOurs();
+        pendingEnd_ = false;
+        down_ = claimed_ && live;
     }
-    if (Input::GetMouseButtonDown(0) && TouchIsForTask()) {
-        held_ = true;
-        down_ = true;
+    if (claimed_ && (!Input::GetMouseButton(0) || Input::GetMouseButtonUp(0))) {
+        claimed_ = false;
+        pendingEnd_ = true;
+        endedLive_ = live;
     }
+    if (pendingEnd_ && live) {
+        pendingEnd_ = false;
+        ended_ = true;
+        up_ = endedLive_;
+    }
+    held_ = claimed_ && live;
 }
 
-void TaskPointer::Reset() { down_ = held_ = up_ = ended_ = false; }
+void TaskPointer::Reset() {
+    claimed_ = pendingEnd_ = endedLive_ = false;
+    down_ = held_ = up_ = ended_ = false;
+}
 
 glm::vec2 TaskPointer::Position() const { return Input::mousePosition(); }

@@ -286,7 +286,7 @@ void AdOverlay::SyncAlert() {
 }
 
 void AdOverlay::SyncModal() {
-    // The topmost overlay that is up takes the input; pushing it again puts it on top.
+    // The topmost overlay that is up; pushing it again puts it on top of the modal stack.
     Object* order[] = {alert_.root.get(), review_.root.get(), debugger_.root.get(), fullscreen_.root.get()};
     Canvas* top = nullptr;
     for (Object* o : order)
@@ -294,6 +294,8 @@ void AdOverlay::SyncModal() {
             top = o->GetComponent<Canvas>();
             break;
         }
-    if (top && top != topModal_.get()) EventSystem::PushModal(top);
-    topModal_ = Ref<Canvas>(top);
+    // Input goes to what is drawn on top: a modal beneath (the test panel, opened while an ad
+    // is up) gives way, one drawn above (the five-star dialog) keeps it.
+    Canvas* active = EventSystem::activeModal();
+    if (top && (!active || (active != top && active->sortingOrder < top->sortingOrder))) EventSystem::PushModal(top);
 }

@@ -78,5 +78,4 @@ private:
     Ref<Object> viewsRoot_;
     View banner_, mrec_;
     std::vector<Ref<Object>> layers_;
-    Ref<Canvas> topModal_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenLocator.h"
 #include "engine/ui/Text.h"
 #include "services/Services.h"
 #include "services/ads/SimulatedAdNetwork.h"
@@ -69,6 +71,31 @@ protected:
         Object* o = Find(path);
         Text* t = o ? o->GetComponent<Text>() : nullptr;
         return t ? t->text : "";
+    }
+    // A finger tap at the element's centre on screen, through the real input path.
+    void Tap(const std::string& path) {
+        Object* o = SceneManager::FindObject(path);
+        ASSERT_NE(o, nullptr) << path;
+        auto at = LocateOnScreen(o);
+        ASSERT_TRUE(at) << path << " is not on screen";
+        Input::InjectPointer(PointerAction::Move, *at);
+        Input::InjectPointer(PointerAction::Down, *at);
+        engine.Run(1);
+        Input::InjectPointer(PointerAction::Up, *at);
+        engine.Run(1);
+    }
+    // Whether the element at `upper` is drawn in a layer above the one of `lower`.
+    static bool DrawnAbove(const std::string& upper, const std::string& lower) {
+        auto layers = Canvas::SortedLayers();
+        auto at = [&](const std::string& path) -> long {
+            Object* o = SceneManager::FindObject(path);
+            auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+            Canvas* c = rt && rt->canvas() ? rt->canvas()->layer() : nullptr;
+            auto it = std::find(layers.begin(), layers.end(), c);
+            return it == layers.end() ? -1 : it - layers.begin();
+        };
+        long u = at(upper), l = at(lower);
+        return u >= 0 && l >= 0 && l < u;
     }
 };
 
@@ -192,6 +219,68 @@ TEST_F(AdOverlayTest, F2OpensTheTestPanelWhoseButtonsDriveTheController) {
     EXPECT_FALSE(AdOverlay::IsShowing());
     TestingAds::OpenTestPanel();
     EXPECT_TRUE(TestingAds::IsOpen());
+}
+
+// What the test panel opens is drawn above it and takes the taps; once that is closed the
+// panel's own buttons answer again.
+struct PanelOpensCase {
+    const char* name;
+    const char* button;   // on the panel
+    const char* layer;    // what it opens
+    const char* close;    // the control that closes that; none for a view that leaves the panel usable
+    double closableAfter;
+};
+
+class TestPanelOpensTest : public AdOverlayTest, public ::testing::WithParamInterface<PanelOpensCase> {};
+
+TEST_P(TestPanelOpensTest, WhatThePanelOpensIsDrawnAboveItAndClosesByTaps) {
+    const PanelOpensCase& c = GetParam();
+    TestingAds::OpenTestPanel();
+    engine.Run(1);
+    Tap(std::string("TestingAds/Buttons/") + c.button);
+    engine.Run(1);
+    ASSERT_TRUE(Active(c.layer)) << c.name;
+    EXPECT_TRUE(DrawnAbove(c.layer, "TestingAds")) << c.name << " is hidden behind the panel";
+    if (c.close) {
+        engine.RunFor(c.closableAfter);
+        Tap(c.close);
+        engine.Run(1);
+        EXPECT_FALSE(Active(c.layer)) << c.name << ": its close control did not answer";
+    }
+    ASSERT_TRUE(TestingAds::IsOpen());
+    Tap("TestingAds/Close");
+    EXPECT_FALSE(TestingAds::IsOpen()) << "the panel's own Close did not answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opened, TestPanelOpensTest,
+    ::testing::Values(
+        PanelOpensCase{"interstitial", "ShowInterstitilAd", "AdOverlay.Fullscreen", "AdOverlay.Fullscreen/Close", 3.1},
+        PanelOpensCase{"rewarded", "ShowRewardedAd", "AdOverlay.Fullscreen", "AdOverlay.Fullscreen/Close", 0},
+        PanelOpensCase{"debugger", "ShowDebugger", "AdOverlay.Debugger", "AdOverlay.Debugger/Close", 0},
+        PanelOpensCase{"rateDialog", "ShowRateUs", "PotraitNativeAndroidRateDialogMenu",
+                       "PotraitNativeAndroidRateDialogMenu/Panel/Later", 0},
+        PanelOpensCase{"banner", "ShowBanner", "AdOverlay.Views/Banner", nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdOverlayTest, ThePanelOpenedDuringAnAdStaysBeneathItAndLeavesItTheTaps) {
+    Ads().ShowAd(AdController::AdType::INTERSTITIAL, "lvl_complt");
+    engine.Run(1);
+    ASSERT_TRUE(Active("AdOverlay.Fullscreen"));
+    Input::InjectKey(Key::F2, true);
+    engine.Run(1);
+    Input::InjectKey(Key::F2, false);
+    engine.Run(1);
+    ASSERT_TRUE(TestingAds::IsOpen());
+    EXPECT_TRUE(DrawnAbove("AdOverlay.Fullscreen", "TestingAds"));
+    EXPECT_EQ(EventSystem::activeModal(), Find("AdOverlay.Fullscreen")->GetComponent<Canvas>());
+    engine.RunFor(3.1);
+    Tap("AdOverlay.Fullscreen/Close");
+    engine.Run(1);
+    EXPECT_FALSE(Active("AdOverlay.Fullscreen"));
+    EXPECT_TRUE(TestingAds::IsOpen()) << "the tap was the ad's, not the panel's";
+    Tap("TestingAds/Close");
+    EXPECT_FALSE(TestingAds::IsOpen());
 }
 
 TEST_F(AdOverlayTest, TheStateDumpListsTheAnalyticsEventsSent) {

@@ -28,7 +28,8 @@
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/NewGamePanel.h"
-#include "game/PracticeLevel.h"
+#include "tasks/Practice/PracticeLevel.h"
+#include "tasks/TaskList.h"
 #include "game/Settings.h"
 #include "game/Transition.h"
 #include "services/Services.h"
@@ -46,6 +47,7 @@ protected:
         Settings::openUrl = nullptr;
         Log::ClearLines();
         engine = std::make_unique<Engine>();
+        RegisterTasks();
         RegisterGameScenes();
     }
     void TearDown() override {
@@ -58,6 +60,7 @@ protected:
     // A day of `levels` slots of the named template, offering `classes` classes
     // (pay 10 to 20, rooms 0, 1, ...).
     static Day MakeDay(int levels, int classes = 1, const std::string& levelName = "PracticeLevel") {
+        RegisterTasks();
         Day d;
         for (int c = 0; c < classes; ++c) d.subjectDatas.push_back({"Class" + std::to_string(c), c, 10, 20, false});
         auto t = LevelCatalog::Find(levelName);
