@@ -17,6 +17,8 @@ struct CommandLine {
     bool playground = false;       // open the playground scene instead of the game
     std::string script;            // automation script path
     std::string dataDir;           // empty: the default data folder
+    std::string assetsDir;         // empty: found beside the executable or in the install prefix
+    bool fullscreen = false;
     std::string schedule;          // day schedule to play; empty: the shipped one
     std::optional<uint64_t> seed;
     std::optional<double> seconds; // stop after this much game time (headless or window)

@@ -12,6 +12,7 @@
 #include "content/kit/HudIcons.h"
 #include "content/kit/UiKit.h"
 #include "content/Survivors.h"
+#include "engine/AssetFolder.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
@@ -118,7 +119,7 @@ void BuildMenus(GameManager& gm) {
 
 void SetSchedulePath(const std::filesystem::path& file) { SchedulePathSetting() = file; }
 
-std::filesystem::path ShippedSchedulePath() { return std::filesystem::path(CLASSACT_ASSET_DIR) / "data" / "schedule.json"; }
+std::filesystem::path ShippedSchedulePath() { return AssetFolder::Root() / "data" / "schedule.json"; }
 
 std::filesystem::path SchedulePath() {
     return SchedulePathSetting().empty() ? ShippedSchedulePath() : SchedulePathSetting();

@@ -19,7 +19,7 @@ std::vector<GesturePoint> AsDrawing(const std::vector<std::vector<glm::vec2>>& s
 // seed's slant, the shipped templates must read its ticks as ticks and its crosses as crosses.
 TEST(MarkStroke, ShippedTemplatesReadEveryGeneratedMarkRight) {
     MarkRecognizer::TrainingSet set;
-    ASSERT_GT(set.Load(MarkRecognizer::defaultTemplateFolder), 0u);
+    ASSERT_GT(set.Load(MarkRecognizer::ShippedTemplateFolder()), 0u);
     for (float size : {60.0f, 115.0f, 230.0f, 460.0f})
         for (uint32_t seed = 1; seed <= 30; ++seed)
             for (bool tick : {true, false}) {
