@@ -22,7 +22,7 @@ TASKS = {
     "board": ("EraseTheBlackboardLevel", "board"),
     "hall": ("MonitorTheHallLevel", "hall"),
     "cheater": ("FindTheCheaterLevel", "cheater"),
-    "fight": ("BreakTheFightLevel", "fight"),
+    "fight": ("BreakTheFightLevel", None),
 }
 ROOMS = {"Maths": 0, "Science": 1, "Geography": 2, "History": 3, "Language": 1}
 
@@ -30,17 +30,17 @@ ROOMS = {"Maths": 0, "Science": 1, "Geography": 2, "History": 3, "Language": 1}
 # "*" is the tutorial slot. The first day of each task follows the day its unlock is bought
 # by a player who takes single pay (README: how the season plays).
 PLAN = [
-    ([("Maths", 10, 20, False), ("Science", 15, 30, True)], ["ask*", "sharpen", "ask"]),
+    ([("Maths", 12, 24, False), ("Science", 15, 30, True)], ["ask*", "sharpen", "ask"]),
     ([("Geography", 15, 30, False), ("History", 20, 40, True)], ["mark*", "sharpen", "ask"]),
     ([("Language", 15, 30, False), ("Maths", 20, 40, True)], ["ask", "sharpen", "mark"]),
     ([("Science", 20, 35, False), ("History", 25, 45, True)], ["mark", "board", "ask"]),
     ([("Geography", 20, 40, False), ("Language", 25, 50, True)], ["board", "ask", "mark"]),
     ([("Maths", 25, 45, False), ("Science", 30, 55, True)], ["hall", "sharpen", "ask"]),
     ([("History", 25, 45, False), ("Geography", 30, 55, True)], ["mark", "board", "hall"]),
-    ([("Language", 30, 50, False), ("Maths", 35, 60, True)], ["ask", "sharpen", "hall"]),
-    ([("Science", 30, 55, False), ("History", 35, 65, True)], ["cheater", "board", "mark"]),
-    ([("Geography", 35, 55, False), ("Language", 40, 70, True)], ["hall", "sharpen", "cheater"]),
-    ([("Maths", 35, 60, False), ("Science", 40, 70, True)], ["ask", "board", "cheater"]),
+    ([("Language", 30, 50, False), ("Maths", 35, 60, True)], ["cheater", "sharpen", "hall"]),
+    ([("Science", 30, 55, False), ("History", 35, 65, True)], ["board", "cheater", "mark"]),
+    ([("Geography", 35, 55, False), ("Language", 40, 70, True)], ["fight", "hall", "cheater"]),
+    ([("Maths", 35, 60, False), ("Science", 40, 70, True)], ["ask", "board", "mark"]),
     ([("History", 40, 60, False), ("Geography", 45, 75, True)], ["fight", "mark", "hall"]),
     ([("Language", 40, 65, False), ("Maths", 45, 80, True)], ["cheater", "fight", "ask"]),
     ([("Science", 45, 70, False), ("History", 50, 80, True)], ["board", "mark", "hall"]),

@@ -2,7 +2,7 @@
 """Plays the shipped season with the bot, one day a run, and prints the economy table:
 the day, the cash after its end-of-day unlock, and the unlock bought that evening.
 
-  tools/season/measure.py [DAYS] [--double]     (needs a built game: ./play or ./test once)
+  tools/season/measure.py [DAYS] [--double] [--schedule=FILE]   (needs a built game: ./play or ./test once)
 
 --double makes the bot take double pay (through the rewarded ad) instead of single pay.
 """
@@ -28,6 +28,7 @@ def prefs(db):
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     double = "--double" in sys.argv
+    schedule = next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--schedule=")), None)
     days = int(args[0]) if args else 30
     data = tempfile.mkdtemp(prefix="season-")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
@@ -38,6 +39,8 @@ def main():
         cmd = [GAME, "--headless", "--autoplay", "--days", "1", "--seed", str(day + 1), "--data-dir", data]
         if day == 0:
             cmd.append("--fresh")
+        if schedule:
+            cmd += ["--schedule", schedule]
         if double:
             cmd.append("--bot-double-pay")
         subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=600)
