@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,8 @@
 #include "engine/Screen.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
+#include "platform/FramePacer.h"
+#include "platform/FrameTimeReport.h"
 #include "platform/GameWindow.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +64,7 @@ void WipeStoredState(const fs::path& dataDir) {
 }  // namespace
 
 int App::Main(int argc, char** argv) {
+    const auto launch = std::chrono::steady_clock::now();
     CommandLine cl;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (auto error = CommandLine::Parse(args, cl)) {
@@ -112,6 +116,7 @@ int App::Main(int argc, char** argv) {
         WindowOptions wo;
         if (cl.width) wo.width = cl.width, wo.height = cl.height;
         wo.mute = cl.mute;
+        wo.vsync = !(cl.fpsCap && *cl.fpsCap == 0);
         std::string error;
         window = GameWindow::Open(wo, error);
         if (!window) {
@@ -165,11 +170,28 @@ int App::Main(int argc, char** argv) {
         bot.emplace(cl.days);
     }
 
+    // Without vsync (or on a virtual display) a window would draw as fast as it can.
+    FramePacer pacer(window ? cl.fpsCap.value_or(window->DisplayRate()) : 0);
+    FrameTimeReport report, recent;
+    double firstFrameMs = -1, lastOverlay = 0, lastMemoryLine = 0;
+    int benchLeft = cl.benchFrames && !scripted ? cl.benchFrames : 0;
+    double benchCpu = FrameTimeReport::CpuSeconds();
+    auto benchStart = launch;
+
     auto last = std::chrono::steady_clock::now();
     const auto runStart = last;
+    auto shown = last;
     while (true) {
         if (window && !window->PumpEvents()) break;
-        if (scripted && !script.BeforeFrame()) break;
+        if (scripted && !script.BeforeFrame()) {
+            if (!cl.benchFrames || script.failed()) break;
+            // The script set the scene up: now the measured frames.
+            scripted = false;
+            benchLeft = cl.benchFrames;
+            report.Clear();
+            benchCpu = FrameTimeReport::CpuSeconds();
+            benchStart = std::chrono::steady_clock::now();
+        }
         if (bot && !bot->BeforeFrame()) break;
         float dt = kHeadlessStep;
         if (window) {
@@ -179,7 +201,49 @@ int App::Main(int argc, char** argv) {
         }
         engine.Step(dt);
         if (window) window->Render();
+        auto now = std::chrono::steady_clock::now();
+        double frameSeconds = std::chrono::duration<double>(now - shown).count();
+        shown = now;
+        if (firstFrameMs < 0) {
+            firstFrameMs = std::chrono::duration<double, std::milli>(now - launch).count();
+            if (cl.fps) Log::Info("Frame report: first frame " + std::to_string(std::lround(firstFrameMs)) + " ms after launch");
+        } else {
+            report.Add(frameSeconds);
+            recent.Add(frameSeconds);
+        }
+        if (cl.fps) {
+            double wall = std::chrono::duration<double>(now - launch).count();
+            if (window && wall - lastOverlay >= 0.5) {
+                auto s = recent.Summarise();
+                char text[64];
+                std::snprintf(text, sizeof text, "%.1f ms  %.0f fps", s.mean, s.fps);
+                window->SetOverlayText(text);
+                recent.Clear();
+                lastOverlay = wall;
+            }
+            if (wall - lastMemoryLine >= 60) {
+                lastMemoryLine = wall;
+                Log::Info("Frame report: " + std::to_string(std::lround(wall)) + " s, memory " +
+                          std::to_string(std::lround(FrameTimeReport::CurrentMemoryMb())) + " MB");
+            }
+        }
+        if (window) pacer.Wait();
+        if (benchLeft > 0 && --benchLeft == 0) break;
         if (cl.seconds && Time::time >= *cl.seconds) break;
+    }
+    if (cl.fps || cl.benchFrames) {
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - benchStart).count();
+        double cores = wall > 0 ? (FrameTimeReport::CpuSeconds() - benchCpu) / wall : 0;
+        char tail[160];
+        std::snprintf(tail, sizeof tail, "; first frame %.0f ms after launch; peak memory %.0f MB, now %.0f MB; %.2f cores",
+                      firstFrameMs, FrameTimeReport::PeakMemoryMb(), FrameTimeReport::CurrentMemoryMb(), cores);
+        std::string line = FrameTimeReport::Describe(report.Summarise()) + tail;
+        if (cl.fps) Log::Info("Frame report: " + line);
+        if (cl.benchFrames)
+            std::printf("bench: %dx%d%s: %s\n", Screen::width, Screen::height,
+                        window ? (", " + window->RendererDescription() + ", " + window->LastFrameStats()).c_str()
+                               : ", headless",
+                        line.c_str());
     }
 
     int status = 0;

@@ -95,13 +95,16 @@ MaterialPtr BodyMaterial() {
 // A limb segment hanging from its joint: a capsule from y = top down to y = bottom.
 MB::Part Limb(float r, float top, float bottom, Color c) {
     float len = top - bottom;
-    return MB::At(MB::Capsule(r, len + 2 * r, 14, 4), {0, (top + bottom) * 0.5f, 0}, {}, {1, 1, 1}, c);
+    return MB::At(MB::Capsule(r, len + 2 * r, 10, 3), {0, (top + bottom) * 0.5f, 0}, {}, {1, 1, 1}, c);
 }
+// Tessellation follows size: a character fills a small share of a phone screen, so small
+// parts need few triangles (six seated students are most of a classroom frame).
 MB::Part Ball(float r, vec3 at, Color c, vec3 scale = {1, 1, 1}) {
-    return MB::At(MB::Sphere(r, 14, 10), at, {}, scale, c);
+    MeshPtr m = r >= 0.08f ? MB::Sphere(r, 14, 10) : r >= 0.035f ? MB::Sphere(r, 10, 7) : MB::Sphere(r, 7, 5);
+    return MB::At(std::move(m), at, {}, scale, c);
 }
 MB::Part Block(vec3 size, vec3 at, Color c, vec3 euler = {}, float round = 0) {
-    MeshPtr m = round > 0 ? MB::RoundedBox(size, round, 2) : MB::Box(size);
+    MeshPtr m = round > 0 ? MB::RoundedBox(size, round, round >= 0.05f ? 2 : 1) : MB::Box(size);
     return MB::At(m, at, euler, {1, 1, 1}, c);
 }
 

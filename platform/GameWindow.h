@@ -13,6 +13,7 @@ struct WindowOptions {
     bool hidden = false;   // tests: no window on screen
     int samples = 4;       // multisampling; 0 draws without
     bool desktopGl = false;   // skip GL ES and ask for desktop GL 3.3 core (tests the fallback)
+    bool vsync = true;        // false: the swap never waits for the display (benchmarks)
 };
 
 // The desktop window: SDL2 events into engine Input (the mouse acts as the finger),
@@ -38,4 +39,12 @@ public:
     // e.g. "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe ...)".
     virtual std::string RendererDescription() const = 0;
     virtual bool audioOpen() const = 0;
+    // Minimised windows draw nothing.
+    virtual bool minimized() const = 0;
+    // The display's refresh rate in Hz (60 when it does not tell).
+    virtual int DisplayRate() const = 0;
+    // What the last frame drew: "106 mesh draws (80000 triangles), 12 sprite draws, no multisampling".
+    virtual std::string LastFrameStats() const = 0;
+    // A line drawn over everything at the top left (the frame report); empty for none.
+    virtual void SetOverlayText(std::string text) = 0;
 };

@@ -75,6 +75,7 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& option
         return nullptr;
     }
     if (!w->CreateContext(options, error)) return nullptr;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
     w->renderer_ = std::make_unique<GlRenderer>();
     if (!w->renderer_->Init(w->gles_, options.samples, error)) {
@@ -259,7 +260,27 @@ bool SdlGameWindow::PumpEvents() {
     return !quit_;
 }
 
+bool SdlGameWindow::minimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
+
+int SdlGameWindow::DisplayRate() const {
+    SDL_DisplayMode mode{};
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+std::string SdlGameWindow::LastFrameStats() const {
+    const GlRenderer::Stats& s = renderer_->stats();
+    int samples = renderer_->samples();
+    return std::to_string(s.meshesDrawn) + " mesh draws (" + std::to_string(s.meshTriangles) + " triangles), " +
+           std::to_string(s.spriteDrawCalls) + " sprite draws, " +
+           (samples > 1 ? std::to_string(samples) + "x multisampling" : std::string("no multisampling"));
+}
+
+void SdlGameWindow::SetOverlayText(std::string text) { renderer_->SetOverlayText(std::move(text)); }
+
 void SdlGameWindow::Render() {
+    if (minimized()) return;   // nobody sees it: no drawing, no swap
     SDL_GL_MakeCurrent(window_, context_);
     UpdateScreenSize();
     renderer_->RenderFrame(Screen::width, Screen::height, 0);

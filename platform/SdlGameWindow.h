@@ -22,6 +22,10 @@ public:
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
     std::string RendererDescription() const override { return description_; }
     bool audioOpen() const override { return audio_ != nullptr; }
+    bool minimized() const override;
+    std::string LastFrameStats() const override;
+    int DisplayRate() const override;
+    void SetOverlayText(std::string text) override;
 
     void HandleEvent(const SDL_Event& e);
     SDL_Window* sdlWindow() const { return window_; }
