@@ -148,6 +148,10 @@ void UiRenderer::DrawLayer(Canvas& layer, int width, int height) {
         mesh_.Clear();
         g->PopulateMesh(mesh_);
         if (mesh_.indices.empty()) continue;
+        // Fully clear graphics (a faded-out overlay, a hit area) leave every pixel as it was:
+        // blending them over the whole screen would cost a software renderer a frame's share.
+        if (std::all_of(mesh_.vertices.begin(), mesh_.vertices.end(), [](const UiVertex& v) { return v.color.a <= 0; }))
+            continue;
         GLuint texture = gl_.textures().White();
         if (auto* image = dynamic_cast<Image*>(g); image && image->sprite)
             texture = gl_.textures().Get(image->sprite.texture, gl_.frame());

@@ -87,6 +87,37 @@ TEST_F(AudioTest, LoopPlaysUntilStoppedAndTimeWraps) {
     EXPECT_EQ(source->time(), 0);
 }
 
+// A deferred clip is made once, when first needed: a muted loop with a known length
+// plays (and wraps) without being made; a one-shot is made when its length is asked.
+TEST_F(AudioTest, DeferredClipsAreMadeOnlyWhenNeededAndOnce) {
+    int made = 0;
+    auto make = [&made] {
+        ++made;
+        return Clip("loop", 0.4f);
+    };
+    auto loop = AudioClip::Deferred("loop", make, SoundSynth::FramesFor(0.4f, 22050), 22050);
+    EXPECT_EQ(loop->name(), "loop");
+    source->clip = loop;
+    source->loop = true;
+    source->Play();
+    engine.RunFor(1.0);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), std::fmod(1.0f, 0.4f), 1e-3f);
+    EXPECT_EQ(made, 0) << "nobody heard it";
+    EXPECT_EQ(loop->samples().size(), SoundSynth::FramesFor(0.4f, 22050));
+    EXPECT_EQ(loop->frequency(), 22050);
+    EXPECT_EQ(made, 1);
+
+    auto ding = AudioClip::Deferred("ding", make);
+    EXPECT_NEAR(ding->length(), 0.4f, 1e-3f);
+    EXPECT_EQ(ding->channels(), 1);
+    EXPECT_TRUE(ding->made());
+    EXPECT_EQ(made, 2);
+
+    auto broken = AudioClip::Deferred("broken", [] { return AudioClipPtr(); });
+    EXPECT_EQ(broken->frames(), 0u) << "a maker that fails leaves an empty clip";
+}
+
 TEST_F(AudioTest, PauseHoldsThePlaceAndUnPauseContinues) {
     source->clip = Clip("music", 1.0f);
     source->Play();
