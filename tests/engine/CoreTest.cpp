@@ -193,6 +193,44 @@ TEST_F(CoreTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
     EXPECT_EQ(FindObjectOfType<Probe>(true), p);
 }
 
+// The frame visits only components with an Update or LateUpdate of their own, in creation
+// order, and one destroyed mid-frame is skipped by both.
+class LateOnly : public Component {
+public:
+    void LateUpdate() override { gCalls->push_back(gameObject()->name + ":Late"); }
+};
+class Both : public LateOnly {
+public:
+    void Update() override {
+        gCalls->push_back(gameObject()->name + ":Update");
+        if (destroyOther) Object::Destroy(destroyOther);
+    }
+    Object* destroyOther = nullptr;
+};
+class Quiet : public Component {};
+
+TEST_F(CoreTest, UpdatesAndLateUpdatesReachTheTypesThatHaveThemInCreationOrder) {
+    static_assert(!HasOwnUpdate<Quiet>() && !HasOwnLateUpdate<Quiet>());
+    static_assert(!HasOwnUpdate<LateOnly>() && HasOwnLateUpdate<LateOnly>());
+    static_assert(HasOwnUpdate<Both>() && HasOwnLateUpdate<Both>(), "inherited LateUpdate counts");
+    auto* first = Object::Create("A")->AddComponent<Both>();
+    Object::Create("B")->AddComponent<LateOnly>();
+    Object::Create("Q")->AddComponent<Quiet>();
+    Object* c = Object::Create("C");
+    c->AddComponent<Both>();
+    engine.Run(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A:Update", "C:Update", "A:Late", "B:Late", "C:Late"}));
+    calls.clear();
+    first->destroyOther = c;
+    engine.Run(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A:Update", "A:Late", "B:Late"}));
+    calls.clear();
+    first->destroyOther = nullptr;
+    Object::Create("D")->AddComponent<LateOnly>();
+    engine.Run(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A:Update", "A:Late", "B:Late", "D:Late"}));
+}
+
 TEST_F(CoreTest, TimeScaleScalesDeltaButNotUnscaled) {
     Time::timeScale = 0.5f;
     engine.Run(60);
