@@ -355,6 +355,17 @@ TEST(TransformTest, EulerConventionMatchesTheAxes) {
     EXPECT_NEAR(glm::distance(up, glm::vec3(-1, 0, 0)), 0, 1e-5);
 }
 
+// The multiplied-out form is yaw x pitch x roll about the axes, for any angles.
+TEST(TransformTest, EulerIsYawTimesPitchTimesRoll) {
+    const glm::vec3 cases[] = {{10, 20, 30}, {-75, 190, 33}, {90, 90, 90}, {0, 0, -400}, {123.4f, -5.6f, 78.9f}};
+    for (const auto& e : cases) {
+        auto axis = [](float degrees, glm::vec3 a) { return glm::angleAxis(glm::radians(degrees), a); };
+        glm::quat expected = axis(e.y, {0, 1, 0}) * axis(e.x, {1, 0, 0}) * axis(e.z, {0, 0, 1});
+        glm::quat q = Transform::Euler(e);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(q[i], expected[i], 1e-6f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
 TEST(TransformTest, EulerReadsBackInZeroTo360) {
     const glm::vec3 cases[] = {{10, 20, 30}, {-10, -20, -30}, {0, 270, 0}, {45, 180, 5}, {350, 1, 359}};
     for (const auto& e : cases) {
