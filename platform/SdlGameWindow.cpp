@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <filesystem>
 
@@ -60,6 +63,11 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& option
         error = "no display (set DISPLAY or WAYLAND_DISPLAY)";
         return nullptr;
     }
+#ifdef __GLIBC__
+    // A software renderer's worker threads would each grow a heap of their own that is
+    // never given back: two shared heaps hold the memory of a long run flat.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     std::unique_ptr<SdlGameWindow> w(new SdlGameWindow());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
