@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,8 +30,8 @@
 #include "engine/Screen.h"
 #include "engine/StateDump.h"
 #include "engine/Time.h"
+#include "app/FrameReporter.h"
 #include "platform/FramePacer.h"
-#include "platform/FrameTimeReport.h"
 #include "platform/GameWindow.h"
 
 namespace fs = std::filesystem;
@@ -172,15 +171,11 @@ int App::Main(int argc, char** argv) {
 
     // Without vsync (or on a virtual display) a window would draw as fast as it can.
     FramePacer pacer(window ? cl.fpsCap.value_or(window->DisplayRate()) : 0);
-    FrameTimeReport report, recent;
-    double firstFrameMs = -1, lastOverlay = 0, lastMemoryLine = 0;
+    FrameReporter frames(launch, cl.fps);
     int benchLeft = cl.benchFrames && !scripted ? cl.benchFrames : 0;
-    double benchCpu = FrameTimeReport::CpuSeconds();
-    auto benchStart = launch;
 
     auto last = std::chrono::steady_clock::now();
     const auto runStart = last;
-    auto shown = last;
     while (true) {
         if (window && !window->PumpEvents()) break;
         if (scripted && !script.BeforeFrame()) {
@@ -188,9 +183,7 @@ int App::Main(int argc, char** argv) {
             // The script set the scene up: now the measured frames.
             scripted = false;
             benchLeft = cl.benchFrames;
-            report.Clear();
-            benchCpu = FrameTimeReport::CpuSeconds();
-            benchStart = std::chrono::steady_clock::now();
+            frames.StartMeasuring();
         }
         if (bot && !bot->BeforeFrame()) break;
         float dt = kHeadlessStep;
@@ -201,50 +194,16 @@ int App::Main(int argc, char** argv) {
         }
         engine.Step(dt);
         if (window) window->Render();
-        auto now = std::chrono::steady_clock::now();
-        double frameSeconds = std::chrono::duration<double>(now - shown).count();
-        shown = now;
-        if (firstFrameMs < 0) {
-            firstFrameMs = std::chrono::duration<double, std::milli>(now - launch).count();
-            if (cl.fps) Log::Info("Frame report: first frame " + std::to_string(std::lround(firstFrameMs)) + " ms after launch");
-        } else {
-            report.Add(frameSeconds);
-            recent.Add(frameSeconds);
-        }
-        if (cl.fps) {
-            double wall = std::chrono::duration<double>(now - launch).count();
-            if (window && wall - lastOverlay >= 0.5) {
-                auto s = recent.Summarise();
-                char text[64];
-                std::snprintf(text, sizeof text, "%.1f ms  %.0f fps", s.mean, s.fps);
-                window->SetOverlayText(text);
-                recent.Clear();
-                lastOverlay = wall;
-            }
-            if (wall - lastMemoryLine >= 60) {
-                lastMemoryLine = wall;
-                Log::Info("Frame report: " + std::to_string(std::lround(wall)) + " s, memory " +
-                          std::to_string(std::lround(FrameTimeReport::CurrentMemoryMb())) + " MB");
-            }
-        }
+        frames.FrameShown(window.get());
         if (window) pacer.Wait();
         if (benchLeft > 0 && --benchLeft == 0) break;
         if (cl.seconds && Time::time >= *cl.seconds) break;
     }
-    if (cl.fps || cl.benchFrames) {
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - benchStart).count();
-        double cores = wall > 0 ? (FrameTimeReport::CpuSeconds() - benchCpu) / wall : 0;
-        char tail[160];
-        std::snprintf(tail, sizeof tail, "; first frame %.0f ms after launch; peak memory %.0f MB, now %.0f MB; %.2f cores",
-                      firstFrameMs, FrameTimeReport::PeakMemoryMb(), FrameTimeReport::CurrentMemoryMb(), cores);
-        std::string line = FrameTimeReport::Describe(report.Summarise()) + tail;
-        if (cl.fps) Log::Info("Frame report: " + line);
-        if (cl.benchFrames)
-            std::printf("bench: %dx%d%s: %s\n", Screen::width, Screen::height,
-                        window ? (", " + window->RendererDescription() + ", " + window->LastFrameStats()).c_str()
-                               : ", headless",
-                        line.c_str());
-    }
+    if (cl.fps) Log::Info("Frame report: " + frames.Summary());
+    if (cl.benchFrames)
+        std::printf("bench: %dx%d, %s: %s\n", Screen::width, Screen::height,
+                    window ? (window->RendererDescription() + ", " + window->LastFrameStats()).c_str() : "headless",
+                    frames.Summary().c_str());
 
     int status = 0;
     if (bot) {
