@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -128,6 +129,11 @@ void GlRenderer::DrawScene(Camera& camera) {
             else it.owner = mr->LifeToken();
             it.material = mr->material ? mr->material.get() : defaultMaterial_.get();
             it.model = mr->transform().LocalToWorld();
+            if (mesh == mr->mesh.get() && mr->lowDetailMesh && !mr->lowDetailMesh->vertices.empty() &&
+                ScreenHeight(*mesh, it.model, camera) < mr->lowDetailBelowPixels) {
+                mesh = it.mesh = mr->lowDetailMesh.get();
+                it.owner = mr->lowDetailMesh;
+            }
             glm::vec3 centre = glm::vec3(it.model * glm::vec4((mesh->boundsMin() + mesh->boundsMax()) * 0.5f, 1));
             it.depth = glm::dot(centre - camPos, camForward);
             if (it.material->overlay) overlay.push_back(std::move(it));
@@ -193,6 +199,17 @@ void GlRenderer::UseMeshProgram(const Material& m) {
     GlProgram* p = !m.mainTexture() && m.maskTextureName.empty() ? &plainMesh_ : &mesh_;
     if (p != meshProgram_) p->Use();
     meshProgram_ = p;
+}
+
+float GlRenderer::ScreenHeight(const Mesh& mesh, const glm::mat4& model, const Camera& camera) const {
+    // The bounding sphere's diameter in pixels at its distance along the view.
+    glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1));
+    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+    float radius = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f * scale;
+    float distance = glm::dot(centre - camera.transform().Position(), camera.transform().Forward());
+    if (distance <= radius) return std::numeric_limits<float>::max();   // around or behind the eye
+    float halfView = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    return 2 * radius / (distance * halfView) * 0.5f * static_cast<float>(target_.height());
 }
 
 void GlRenderer::SetMaterial(const Material& m, bool opaque) {

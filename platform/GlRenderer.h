@@ -16,6 +16,7 @@
 
 class Camera;
 class Material;
+class Mesh;
 class Texture2D;
 class MeshRenderer;
 class UiRenderer;
@@ -64,6 +65,8 @@ private:
     void DrawMesh(const Item& item, const glm::mat4& viewProjection);
     void DrawSprites(const Item& item, const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
     void SetMaterial(const Material& m, bool opaque);
+    // How tall the mesh's bounds appear on screen, in pixels.
+    float ScreenHeight(const Mesh& mesh, const glm::mat4& model, const Camera& camera) const;
     void UseMeshProgram(const Material& m);
     const std::shared_ptr<Texture2D>& SoftDot();
 
