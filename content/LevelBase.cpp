@@ -155,7 +155,8 @@ void BuildCompletePanel(Object* ui, Level& level) {
     Image* ad = Ui::CreateImage(twice->gameObject(), "AdItems", RectLayout::At({0, 0.5f}, {24, 0}, {130, 100}, {0, 0.5f}),
                                 ColorHex(0x6A1B9A));
     ad->raycastTarget = false;
-    Label(ad->gameObject(), "Label", RectLayout::Stretch(), "AD", 56, Colors::White, true);
+    Text* adLabel = Label(ad->gameObject(), "Label", RectLayout::Stretch(), "AD", 56, Colors::White, true);
+    UiKit::AdWaitSpinner(adLabel->gameObject(), RectLayout::Centered({0, 0}, {84, 84}));
 
     Ref<Level> self(&level);
     claim->onClick.AddListener(&level, [self] {

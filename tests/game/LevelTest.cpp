@@ -144,6 +144,19 @@ TEST_F(LevelTest, DoublePayThroughAnAdDoesNothingWithoutAnAdAndTheClaimStillWork
     EXPECT_EQ(GameData::Cash(), 13);
 }
 
+TEST_F(LevelTest, TheAdMarkShowsASpinnerUntilARewardedAdIsReady) {
+    StartGameAsTeacher({MakeDay(2)});
+    FinishGraded(1);
+    Object* items = level()->rewardAdItems.get();
+    ASSERT_TRUE(items);
+    EXPECT_TRUE(Active(items->Path() + "/AdLoading")) << "no ad yet: the button says it is loading";
+    EXPECT_FALSE(Active(items->Path() + "/Label"));
+    StartAds();
+    Step();
+    EXPECT_FALSE(Active(items->Path() + "/AdLoading"));
+    EXPECT_TRUE(Active(items->Path() + "/Label"));
+}
+
 TEST_F(LevelTest, ThePanelButtonsAreBoundToTheClaims) {
     StartGameAsTeacher({MakeDay(2)});
     FinishGraded(3);
