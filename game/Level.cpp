@@ -18,6 +18,7 @@
 #include "game/DayBar.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
+#include "game/LevelCompleteShow.h"
 #include "game/SoundManager.h"
 #include "game/Teacher.h"
 
@@ -77,6 +78,7 @@ void Level::ClaimButton() {
     if (claimed_) return;
     claimed_ = true;
     GameData::SetCash(GameData::Cash() + RewardCash);
+    if (LevelCompleteShow* show = completeShow.get()) show->FlyCoins();
     if (GameManager* gm = GameManager::Instance.get()) gm->StartNextLevel();
     if (FbRemoteValues::levelCompleteInterEnabled) AdsManager::ShowInterstitialAd("lvl_complt", nullptr);
 }
@@ -90,6 +92,7 @@ void Level::TripleClaimButton() {
         if (!l || l->claimed_) return;
         l->claimed_ = true;
         GameData::SetCash(GameData::Cash() + 2 * l->RewardCash);
+        if (LevelCompleteShow* show = l->completeShow.get()) show->FlyCoins();
         if (GameManager* gm = GameManager::Instance.get()) gm->StartNextLevel();
     };
     if (FbRemoteValues::reward2xRewardedAdEnabled) AdsManager::ShowRewardedAd("Reward_x2_salary", payTwice);
@@ -115,7 +118,9 @@ void Level::CompleteGraded(const Grading& grading) {
     RewardCash = Pay(minPay, maxPay, grading.itemCount, correctChoices);
     if (Text* t = rewardText.get()) t->text = "$" + std::to_string(RewardCash);
 
-    if (Text* t = goodBadText.get()) t->text = Grade(correctChoices, grading.fullCount, grading.topWord);
+    std::string grade = Grade(correctChoices, grading.fullCount, grading.topWord);
+    stars_ = LevelCompleteShow::StarsFor(grade);
+    if (Text* t = goodBadText.get()) t->text = grade;
     if (correctChoices != 0 && correctChoices == grading.fullCount)
         if (Object* s = shower.get()) s->SetActive(true);
 
@@ -133,6 +138,8 @@ void Level::CompleteGraded(const Grading& grading) {
 
 void Level::ShowTeacher() {
     if (Object* cam = teacherCam.get()) cam->SetActive(true);
+    // The task's banners and prompts sit on screen, not in the room: they go as the view turns.
+    if (Object* ui = gameObject()->FindDeep("TaskUi")) ui->SetActive(false);
     if (Teacher* t = ChosenTeacher()) {
         t->gameObject()->SetActive(true);
         bool happy = correctChoices > 0;
@@ -181,6 +188,7 @@ void Level::ShowPanel(AudioClipPtr completeSound) {
     if (completeSound) SoundManager::PlaySfx(completeSound);
     if (Object* bar = schoolBellBar.get()) bar->SetActive(false);
     if (Object* panel = LevelCompletePanel.get()) panel->SetActive(true);
+    if (LevelCompleteShow* show = completeShow.get()) show->Play(stars_, RewardCash);
     bool endOfDay = false;
     if (GameManager* gm = GameManager::Instance.get()) endOfDay = gm->IsEndOfDay();
     if (Object* icon = endOfDayIcon.get()) icon->SetActive(endOfDay);

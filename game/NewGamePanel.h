@@ -51,8 +51,8 @@ public:
     Ref<Text> cashText;
     Ref<Object> stripHeading;
 
-    static constexpr float kCashCountDelay = 0.35f;    // after the offer pops in
-    static constexpr float kCashCountSeconds = 1.0f;
+    static constexpr float kCashCountDelay = 0.6f;     // after the offer pops in and the fade has gone
+    static constexpr float kCashCountSeconds = 1.2f;
 
     static constexpr float kItemPopSeconds = 0.5f;
     static constexpr float kItemPopScale = 1.1f;
