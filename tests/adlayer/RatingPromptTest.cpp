@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Texture2D.h"
 #include "services/review/InGameStoreReview.h"
 
 namespace {
@@ -56,6 +57,8 @@ TEST_F(RatingPromptTest, TheDialogFreezesTheGameUntilALowRatingClosesIt) {
     EXPECT_EQ(d->stars[2]->color, d->passiveColor);
     EXPECT_TRUE(ButtonAt(d, "Panel/Rate")->interactable);
     EXPECT_FALSE(d->finalPanel->activeSelf());
+    EXPECT_TRUE(d->stars[0]->sprite.texture) << "drawn stars, lit by colour";
+    EXPECT_NE(d->gameObject()->Find("Panel/Message")->GetComponent<Text>()->text.find("Thank you"), std::string::npos);
 
     ButtonAt(d, "Panel/Rate")->Click();
     EXPECT_EQ(Time::timeScale, 1);
