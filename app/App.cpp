@@ -16,6 +16,7 @@
 #include "adlayer/AdController.h"
 #include "adlayer/DeviceSettingsManager.h"
 #include "adlayer/TestingAds.h"
+#include "game/GameManager.h"
 #include "game/Settings.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UrlOpener.h"
@@ -153,6 +154,7 @@ int App::Main(int argc, char** argv) {
         Services::NativeAlert().Show("Saved Progress Problem", opened.error, "OK");
     }
     if (cl.testPanel) TestingAds::OpenTestPanel();
+    GameManager::developerKeys = cl.dev || cl.autoplay || cl.testPanel || !cl.script.empty();
     // The app going to the background and back: the window's minimise and restore, or a script.
     auto onPause = [](bool paused) { AdController::OnApplicationPause(paused); };
     if (window) window->onPause = onPause;
