@@ -120,6 +120,21 @@ TEST_F(RatingPromptTest, TheGamesRatingPromptOpensTheStoreReviewAndAnErrorEndsIt
     EXPECT_FALSE(controller()->iapInstance->flowRunning());
 }
 
+TEST_F(RatingPromptTest, TheStoreReviewWaitsForAnAdThatIsUpToClose) {
+    ASSERT_TRUE(RunUntil([] { return controller()->IsInterstitialAdAvailable(); }, 10));
+    controller()->ShowAd(AdController::AdType::INTERSTITIAL, "lvl_complt");
+    engine.Run(2);
+    ASSERT_TRUE(ads->IsShowing());
+    EXPECT_TRUE(controller()->IsFullScreenAdShowing());
+    controller()->iapInstance->showRateMenu();
+    engine.RunFor(1.0);
+    EXPECT_EQ(Sheet(), nullptr) << "no review sheet over the ad";
+    ads->Close();
+    engine.RunFor(0.2);
+    EXPECT_FALSE(controller()->IsFullScreenAdShowing());
+    EXPECT_NE(Sheet(), nullptr) << "the review follows once the ad has closed";
+}
+
 TEST_F(RatingPromptTest, ThePromptHidesTheMRec) {
     controller()->ShowBannerAd(AdController::BannerAdTypes::NATIVE, "MRec");
     ASSERT_TRUE(ads->FindView(AdsIds::MRECBannerAdUnitId())->visible);
