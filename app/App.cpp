@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
@@ -23,6 +25,7 @@
 #include "services/Services.h"
 #include "services/alert/NativeAlertService.h"
 #include "app/ScriptRunner.h"
+#include "app/TerminalLog.h"
 #include "content/GameScene.h"
 #include "content/GameScenes.h"
 #include "engine/Engine.h"
@@ -112,6 +115,7 @@ int App::Main(int argc, char** argv) {
     }
     if (cl.fresh) WipeStoredState(dataDir);
     Log::OpenFile((dataDir / "class-act.log").string());
+    TerminalLog::Install(cl.verbose, isatty(fileno(stderr)) != 0);
 
     std::unique_ptr<GameWindow> window;
     if (!cl.headless) {
@@ -201,6 +205,7 @@ int App::Main(int argc, char** argv) {
         status = script.Status();
     }
     Prefs::Close();
+    TerminalLog::PrintSummary((dataDir / "class-act.log").string());
     Log::CloseFile();
     return status;
 }

@@ -42,6 +42,8 @@ Options:
   --size WxH           window size in pixels (default 540x960, portrait)
   --mute               no audio device
   --test-panel         open the developer test panel at start (also the F2 key)
+  --verbose            print every log line on the terminal (it always has warnings,
+                       errors and a closing summary; the log file in the data folder has all)
   --dev                developer keys: A skips a level without pay (also with --script,
                        --autoplay, --test-panel and while the test panel is open)
 )";
@@ -67,6 +69,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--mute") out.mute = true;
         else if (a == "--test-panel") out.testPanel = true;
         else if (a == "--dev") out.dev = true;
+        else if (a == "--verbose") out.verbose = true;
         else if (a == "--script") {
             if (!value(out.script) || out.script.empty()) return bad("--script needs a file");
         } else if (a == "--schedule") {
