@@ -26,6 +26,7 @@
 #include "services/alert/NativeAlertService.h"
 #include "app/ScriptRunner.h"
 #include "app/TerminalLog.h"
+#include "engine/ui/Canvas.h"
 #include "content/GameScene.h"
 #include "content/GameScenes.h"
 #include "engine/Engine.h"
@@ -116,6 +117,8 @@ int App::Main(int argc, char** argv) {
     if (cl.fresh) WipeStoredState(dataDir);
     Log::OpenFile((dataDir / "class-act.log").string());
     TerminalLog::Install(cl.verbose, isatty(fileno(stderr)) != 0);
+    // Every window shape gets a full-window UI: dims cover it, the HUD sits in its corners.
+    Canvas::expandToWindow = true;
 
     std::unique_ptr<GameWindow> window;
     if (!cl.headless) {
