@@ -1,6 +1,10 @@
 #include "tasks/TaskList.h"
 
 #include "tasks/AskTheClass/AskTheClassTask.h"
+#include "tasks/EraseTheBlackboard/EraseTheBlackboardTask.h"
+#include "tasks/FindTheCheater/FindTheCheaterTask.h"
+#include "tasks/MarkTheBox/MarkTheBoxTask.h"
+#include "tasks/MonitorTheHall/MonitorTheHallTask.h"
 #include "tasks/Practice/PracticeTask.h"
 #include "tasks/SharpenThePencil/SharpenThePencilTask.h"
 
@@ -10,6 +14,10 @@ const std::vector<TaskDefinition>& AllTasks() {
         PracticeTask(),
         AskTheClassTask(),
         SharpenThePencilTask(),
+        MarkTheBoxTask(),
+        MonitorTheHallTask(),
+        EraseTheBlackboardTask(),
+        FindTheCheaterTask(),
     };
     return tasks;
 }
