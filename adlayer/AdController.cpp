@@ -396,6 +396,7 @@ void AdController::ShowNativeAlert() {
 }
 
 void AdController::UpdateGame_Sounds_Banners(bool status) {
+    fullScreenUp_ = !status;
     if (FbRemoteValues::bannerAdEnabled) ToggleBannerVisibility(status);
     UpdateGameSound(status);
 }

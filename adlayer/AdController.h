@@ -109,6 +109,8 @@ public:
     // --- game-facing operations ---
     bool IsInterstitialAdAvailable();
     bool IsRewardedAdAvailable();
+    // A full-screen ad (interstitial, rewarded) covers the screen now; prompts wait for it.
+    bool IsFullScreenAdShowing() const { return fullScreenUp_; }
     // REWARDED and REWARDED_INTERSTITIAL: rewarded; STATIC and INTERSTITIAL: interstitial,
     // only while the ads switch is on; other types do nothing.
     void ShowAd(AdType type, const std::string& adPlacement);
@@ -190,6 +192,7 @@ public:
     std::string TypeName() const override { return "AdController"; }
 
 private:
+    bool fullScreenUp_ = false;
     void OnSdkInitialized();
     bool GapElapsed(const std::optional<double>& since, int seconds) const;
     static double Now();

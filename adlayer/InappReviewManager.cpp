@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "adlayer/AdController.h"
 #include "services/Services.h"
 
 void InappReviewManager::showRateMenu() { StartRoutine(requireRate()); }
@@ -9,6 +10,12 @@ void InappReviewManager::showRateMenu() { StartRoutine(requireRate()); }
 Routine InappReviewManager::requireRate() {
     running_ = true;
     co_await WaitForSecondsRealtime{0.1f};
+    // Overlays never stack: a full-screen ad that is up (the claim's interstitial) closes first.
+    auto adUp = [] {
+        AdController* c = AdController::instance.get();
+        return c && c->IsFullScreenAdShowing();
+    };
+    while (adUp()) co_await NextFrame{};
 
     // The answers land in shared state, never in this component, so a late answer after the
     // component is gone touches nothing freed.

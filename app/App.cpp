@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
@@ -18,12 +20,15 @@
 #include "adlayer/AdController.h"
 #include "adlayer/DeviceSettingsManager.h"
 #include "adlayer/TestingAds.h"
+#include "game/GameManager.h"
 #include "game/Settings.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UrlOpener.h"
 #include "services/Services.h"
 #include "services/alert/NativeAlertService.h"
 #include "app/ScriptRunner.h"
+#include "app/TerminalLog.h"
+#include "engine/ui/Canvas.h"
 #include "content/GameScene.h"
 #include "content/GameScenes.h"
 #include "engine/Engine.h"
@@ -137,6 +142,9 @@ int App::Main(int argc, char** argv) {
     }
     if (cl.fresh) WipeStoredState(dataDir);
     Log::OpenFile(folders.LogFile().string());
+    TerminalLog::Install(cl.verbose, isatty(fileno(stderr)) != 0);
+    // Every window shape gets a full-window UI: dims cover it, the HUD sits in its corners.
+    Canvas::expandToWindow = true;
 
     std::unique_ptr<GameWindow> window;
     if (!cl.headless) {
@@ -196,6 +204,7 @@ int App::Main(int argc, char** argv) {
         Services::NativeAlert().Show("Saved Progress Problem", opened.error, "OK");
     }
     if (cl.testPanel) TestingAds::OpenTestPanel();
+    GameManager::developerKeys = cl.dev || cl.autoplay || cl.testPanel || !cl.script.empty();
     // The app going to the background and back: the window's minimise and restore, or a script.
     auto onPause = [](bool paused) { AdController::OnApplicationPause(paused); };
     if (window) window->onPause = onPause;
@@ -263,6 +272,7 @@ int App::Main(int argc, char** argv) {
     if (window) WindowPlacement::Save(dataDir / kWindowFile, window->Place());
     Prefs::Close();
     Prefs::onSaveProblem = nullptr;
+    TerminalLog::PrintSummary(folders.LogFile().string());
     Log::CloseFile();
     return status;
 }

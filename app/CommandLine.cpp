@@ -47,6 +47,10 @@ Options:
   --fullscreen         open full screen (F11 switches in the game)
   --mute               no audio device
   --test-panel         open the developer test panel at start (also the F2 key)
+  --verbose            print every log line on the terminal (it always has warnings,
+                       errors and a closing summary; the log file has all)
+  --dev                developer keys: A skips a level without pay (also with --script,
+                       --autoplay, --test-panel and while the test panel is open)
   --playground         open the playground: draw ticks and crosses on objects, wipe
                        and flip the solar panel (works with --script and --headless)
   --fps                show the frame time on screen and log its summary at exit
@@ -77,6 +81,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--fresh") out.fresh = true;
         else if (a == "--mute") out.mute = true;
         else if (a == "--test-panel") out.testPanel = true;
+        else if (a == "--dev") out.dev = true;
+        else if (a == "--verbose") out.verbose = true;
         else if (a == "--playground") out.playground = true;
         else if (a == "--fullscreen") out.fullscreen = true;
         else if (a == "--script") {

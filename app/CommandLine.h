@@ -14,6 +14,8 @@ struct CommandLine {
     bool fresh = false;            // start from a fresh install: the stored state is wiped first
     bool testPanel = false;        // open the developer test panel at start
     bool mute = false;
+    bool verbose = false;          // every log line on the terminal, not only warnings and errors
+    bool dev = false;              // developer keys (A skips a level); scripts, autoplay and the test panel imply it
     bool playground = false;       // open the playground scene instead of the game
     std::string script;            // automation script path
     std::string dataDir;           // empty: the default data folder

@@ -144,7 +144,10 @@ CharacterSelection* BuildCharacterSelectionScreen(Object& parent) {
                                  "CHOOSE YOUR TEACHER", 110, Colors::White);
     title->bold = true;
     title->bestFit = true;
-    title->minFontSize = 90;
+    // One line that shrinks to fit: at a window twice the size the same words measure a few
+    // pixels wider, and a wrap there would break the title in two.
+    title->wrap = false;
+    title->minFontSize = 80;
     Ui::CreateText(header->gameObject(), "Hint", RectLayout::Centered({0, -95}, {1000, 90}),
                    "Tap a teacher to step forward", 62, kGold);
 

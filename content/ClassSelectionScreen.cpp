@@ -258,6 +258,7 @@ ClassSelection* BuildClassSelectionScreen(Object& parent, int maxOffers) {
     Image* adIcon = Ui::CreateImage(confirmAd->gameObject(), "AdIcon", RectLayout::At({0, 0.5f}, {40, 0}, {175, 140}, {0, 0.5f}),
                                     Colors::White, AdIconSprite());
     adIcon->raycastTarget = false;
+    UiKit::AdWaitSpinner(adIcon->gameObject(), RectLayout::At({0, 0.5f}, {75, 0}, {110, 110}, {0, 0.5f}));
     Label(confirmAd->gameObject(), "Label", RectLayout::At({0, 0.5f}, {230, 28}, {540, 100}, {0, 0.5f}), "WATCH AD", 88,
           Colors::White)
         ->alignment = TextAnchor::MiddleLeft;

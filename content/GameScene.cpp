@@ -94,14 +94,21 @@ void BuildHud(GameManager& gm) {
     (void)gm;
 }
 
+// The timed ad break's 3-2-1: a light dim, and the count in an opaque pill where the bell's
+// bar sits (no text there), so it covers no label of the game.
 void BuildAdLoading(GameManager& gm) {
     Canvas* canvas = Ui::CreateCanvas("AdLoadingCanvas", 200);
     Object* root = canvas->gameObject();
-    Ui::CreateImage(root, "Dim", RectLayout::Stretch(), ColorHex(0x000000, 0.75f));
-    Ui::CreateText(root, "Title", RectLayout::Centered({0, 420}, {1000, 140}), "AD BREAK IN", 96, Colors::White)->bold =
-        true;
-    Text* counter = Ui::CreateText(root, "Counter", RectLayout::Centered({0, 0}, {700, 600}), "3", 520, ColorHex(0xFFD54F));
-    counter->bold = true;
+    Ui::CreateImage(root, "Dim", RectLayout::Stretch(), ColorHex(0x000000, 0.35f));
+    Image* pill = UiKit::RoundedPanel(root, "Pill", RectLayout::At({0.5f, 1}, {60, -24}, {470, 132}, {0.5f, 1}),
+                                      ColorHex(0x263238));
+    pill->raycastTarget = false;
+    UiKit::Title(pill->gameObject(), "Title", RectLayout::At({0, 0.5f}, {30, 0}, {300, 100}, {0, 0.5f}), "AD BREAK IN",
+                 56, Colors::White);
+    Image* badge = UiKit::RoundedPanel(pill->gameObject(), "Badge",
+                                       RectLayout::At({1, 0.5f}, {-14, 0}, {108, 108}, {1, 0.5f}), ColorHex(0xFFD54F));
+    badge->raycastTarget = false;
+    Text* counter = UiKit::Title(badge->gameObject(), "Counter", RectLayout::Stretch(), "3", 84, ColorHex(0x263238));
     canvas->SetEnabled(false);
     gm.adLoadingCanvas = Ref<Canvas>(canvas);
     gm.adLoadingCounter = Ref<Text>(counter);

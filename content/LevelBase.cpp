@@ -16,6 +16,8 @@
 #include "content/kit/UiKit.h"
 #include "content/Painter.h"
 #include "game/Level.h"
+#include "game/LevelCompleteShow.h"
+#include "content/kit/Palette.h"
 #include "game/Teacher.h"
 
 
@@ -25,8 +27,10 @@ namespace {
 constexpr glm::vec3 kCamPos{0, 1.7f, -4.2f};
 constexpr glm::vec3 kCamEuler{8, 0, 0};
 constexpr glm::vec3 kTeacherPos = RoomLayout::kTeacherSpot;
-constexpr glm::vec3 kTeacherCamPos = kTeacherPos + glm::vec3(0, 1.85f, -3.0f);
-constexpr glm::vec3 kTeacherCamEuler{5, 0, 0};
+// Looks down a little more than level, so the teacher stands in the top half of the view,
+// above the level-complete card.
+constexpr glm::vec3 kTeacherCamPos = kTeacherPos + glm::vec3(0, 1.75f, -3.0f);
+constexpr glm::vec3 kTeacherCamEuler{17, 0, 0};
 
 const Color kInk = ColorHex(0x263238);
 const Color kPanelCard = ColorHex(0xFFF8E7);
@@ -130,32 +134,50 @@ Text* Label(Object* parent, const char* name, RectLayout at, const char* text, f
     return t;
 }
 
+// The card sits low, so the teacher's reaction stays in view above it (the teacher camera
+// frames the teacher in the top half).
 void BuildCompletePanel(Object* ui, Level& level) {
-    Image* dim = Ui::CreateImage(ui, "LevelCompletePanel", RectLayout::Stretch(), ColorHex(0x000000, 0.6f));
+    Image* dim = Ui::CreateImage(ui, "LevelCompletePanel", RectLayout::Stretch(), ColorHex(0x000000, 0.25f));
     Object* panel = dim->gameObject();
-    Image* card = Ui::CreateImage(panel, "Card", RectLayout::Centered({0, -200}, {960, 1100}), kPanelCard);
+    auto* show = panel->AddComponent<LevelCompleteShow>();
+    Image* card = UiKit::RoundedPanel(panel, "Card", RectLayout::At({0.5f, 0}, {0, 170}, {960, 980}, {0.5f, 0}),
+                                      kPanelCard);
     Object* c = card->gameObject();
-    Label(c, "Title", RectLayout::At({0.5f, 1}, {0, -40}, {880, 110}), "CLASS DISMISSED!", 84, kInk, true);
-    Image* endOfDay = Ui::CreateImage(c, "EndOfDayIcon", RectLayout::At({0.5f, 1}, {0, -160}, {560, 84}),
-                                      ColorHex(0xF4511E));
+    Label(c, "Title", RectLayout::At({0.5f, 1}, {0, -24}, {880, 100}), "CLASS DISMISSED!", 76, kInk, true);
+    Image* endOfDay = UiKit::RoundedPanel(c, "EndOfDayIcon", RectLayout::At({0.5f, 1}, {0, 50}, {560, 84}),
+                                          ColorHex(0xF4511E));
     Label(endOfDay->gameObject(), "Label", RectLayout::Stretch(), "END OF THE DAY", 56, Colors::White, true);
     endOfDay->gameObject()->SetActive(false);
-    Text* grade = Label(c, "GoodBadText", RectLayout::At({0.5f, 1}, {0, -250}, {880, 150}), "Good", 140,
-                        ColorHex(0x2E7D32), true);
-    Text* count = Label(c, "CorrectChoicesText", RectLayout::At({0.5f, 1}, {0, -400}, {880, 100}), "", 54, kInk, false);
-    Text* reward = Label(c, "RewardText", RectLayout::At({0.5f, 1}, {0, -480}, {880, 170}), "$10", 160,
-                         ColorHex(0x1B5E20), true);
 
-    Button* claim = Ui::CreateButton(c, "ClaimButton", RectLayout::At({0.5f, 0}, {0, 250}, {780, 180}),
-                                     ColorHex(0x43A047), "CLAIM", 84, Colors::White);
-    claim->gameObject()->GetComponentInChildren<Text>()->bold = true;
-    Button* twice = Ui::CreateButton(c, "DoublePayButton", RectLayout::At({0.5f, 0}, {0, 40}, {780, 180}),
-                                     ColorHex(0xFB8C00), "2X PAY", 84, Colors::White);
-    twice->gameObject()->GetComponentInChildren<Text>()->bold = true;
-    Image* ad = Ui::CreateImage(twice->gameObject(), "AdItems", RectLayout::At({0, 0.5f}, {24, 0}, {130, 100}, {0, 0.5f}),
-                                ColorHex(0x6A1B9A));
+    RectTransform* starRow = Ui::CreateRect(c, "Stars", RectLayout::At({0.5f, 1}, {0, -130}, {560, 150}));
+    for (int i = 0; i < 3; ++i) {
+        float size = i == 1 ? 150.0f : 120.0f;
+        RectLayout at = RectLayout::At({0.5f, 0.5f}, {(i - 1) * 175.0f, i == 1 ? 10.0f : -8.0f}, {size, size});
+        Image* slot = UiKit::Picture(starRow->gameObject(), "Star" + std::to_string(i), at, HudIcons::Star(),
+                                     ColorHex(0xD7CCC8));
+        UiKit::Picture(slot->gameObject(), "Lit", RectLayout::Stretch(), HudIcons::Star(), Palette::Gold)
+            ->gameObject()
+            ->SetActive(false);
+        show->stars.emplace_back(slot->gameObject());
+    }
+
+    Text* grade = Label(c, "GoodBadText", RectLayout::At({0.5f, 1}, {0, -285}, {880, 130}), "Good", 120,
+                        ColorHex(0x2E7D32), true);
+    Text* count = Label(c, "CorrectChoicesText", RectLayout::At({0.5f, 1}, {0, -410}, {880, 80}), "", 50, kInk, false);
+    Text* reward = Label(c, "RewardText", RectLayout::At({0.5f, 1}, {0, -480}, {880, 150}), "$10", 140,
+                         ColorHex(0x1B5E20), true);
+    Text* rewardCount = Label(reward->gameObject(), "Counting", RectLayout::Stretch(), "$0", 140, ColorHex(0x1B5E20), true);
+    rewardCount->gameObject()->SetActive(false);
+
+    Button* claim = UiKit::BigButton(c, "ClaimButton", RectLayout::At({0.5f, 0}, {0, 205}, {780, 160}),
+                                     ColorHex(0x43A047), "CLAIM", 80);
+    Button* twice = UiKit::BigButton(c, "DoublePayButton", RectLayout::At({0.5f, 0}, {0, 30}, {780, 160}),
+                                     ColorHex(0xFB8C00), "2X PAY", 80);
+    Image* ad = UiKit::RoundedPanel(twice->gameObject(), "AdItems",
+                                    RectLayout::At({0, 0.5f}, {24, 0}, {130, 100}, {0, 0.5f}), ColorHex(0x6A1B9A));
     ad->raycastTarget = false;
-    Label(ad->gameObject(), "Label", RectLayout::Stretch(), "AD", 56, Colors::White, true);
+    Text* adLabel = Label(ad->gameObject(), "Label", RectLayout::Stretch(), "AD", 56, Colors::White, true);
+    UiKit::AdWaitSpinner(adLabel->gameObject(), RectLayout::Centered({0, 0}, {84, 84}));
 
     Ref<Level> self(&level);
     claim->onClick.AddListener(&level, [self] {
@@ -164,6 +186,20 @@ void BuildCompletePanel(Object* ui, Level& level) {
     twice->onClick.AddListener(&level, [self] {
         if (Level* l = self.get()) l->TripleClaimButton();
     });
+
+    // Coins fly above the fade that starts with the claim.
+    Canvas* coins = Ui::CreateCanvas("CoinCanvas", 1001, level.gameObject());
+    RectTransform* layer = Ui::CreateRect(coins->gameObject(), "Coins", RectLayout::Stretch());
+    for (int i = 0; i < LevelCompleteShow::kCoins; ++i)
+        UiKit::Picture(layer->gameObject(), "Coin" + std::to_string(i), RectLayout::Centered({0, 0}, {90, 90}),
+                       HudIcons::Coin())
+            ->gameObject()
+            ->SetActive(false);
+
+    show->payLabel = Ref<Text>(reward);
+    show->payCount = Ref<Text>(rewardCount);
+    show->coinLayer = Ref<RectTransform>(layer);
+    level.completeShow = Ref<LevelCompleteShow>(show);
 
     panel->SetActive(false);
     level.LevelCompletePanel = Ref<Object>(panel);

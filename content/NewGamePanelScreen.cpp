@@ -5,6 +5,7 @@
 
 #include "content/GameSounds.h"
 #include "content/Painter.h"
+#include "content/kit/HudIcons.h"
 #include "content/kit/UiKit.h"
 #include "content/TaskIcons.h"
 #include "engine/Object.h"
@@ -204,6 +205,15 @@ NewGamePanel* BuildNewGamePanelScreen(Object& parent) {
     Object* f = fade->gameObject();
     Label(f, "Title", Box(540, 1700, 1040, 170), "DAY COMPLETE!", 130, kGold);
     Label(f, "Subtitle", Box(540, 1560, 1000, 90), "Well done, teacher!", 64, Colors::White, false);
+    // The cash over the backdrop, where the HUD shows it, so the price is seen leaving it.
+    Image* cashBg = UiKit::RoundedPanel(f, "Cash", RectLayout::At({0, 1}, {30, -30}, {300, 120}, {0, 1}),
+                                        ColorHex(0x1B5E20, 0.92f));
+    cashBg->raycastTarget = false;
+    UiKit::Picture(cashBg->gameObject(), "Coin", RectLayout::At({0, 0.5f}, {12, 0}, {92, 92}, {0, 0.5f}),
+                   HudIcons::Coin());
+    Text* cash = UiKit::Label(cashBg->gameObject(), "CashText", RectLayout::Stretch(110, 0, 16, 0), "$0", 70,
+                              Colors::White, {.wrap = false, .minScale = 0.6f});
+    panel->cashText = Ref<Text>(cash);
     f->SetActive(false);
     panel->fadePanel = Ref<Object>(f);
 
@@ -211,8 +221,9 @@ NewGamePanel* BuildNewGamePanelScreen(Object& parent) {
     Image* buttonCard = RoundedImage(ui, "NewGameButtonPanel", Box(540, 980, 920, 860), kCard);
     Object* bc = buttonCard->gameObject();
     Label(bc, "Heading", Box(460, 760, 860, 120), "NEW TASK READY!", 80, kGold);
-    Ui::CreateImage(bc, "Gift", Box(460, 470, 380, 380), Colors::White, GiftSprite())->raycastTarget = false;
-    BigButton(bc, "NewGameButton", Box(460, 150, 700, 200), ColorHex(0x43A047), "NEW GAME", 100)
+    Ui::CreateImage(bc, "Gift", Box(460, 515, 320, 320), Colors::White, GiftSprite())->raycastTarget = false;
+    panel->paidPriceText = Ref<Text>(Label(bc, "Price", Box(460, 305, 860, 90), "PRICE $0", 72, Colors::White));
+    BigButton(bc, "NewGameButton", Box(460, 150, 700, 180), ColorHex(0x43A047), "UNLOCK", 100)
         ->onClick.AddListener(panel, [ref] {
             if (NewGamePanel* p = ref.get()) p->NewGameButton();
         });
@@ -246,7 +257,8 @@ NewGamePanel* BuildNewGamePanelScreen(Object& parent) {
 
     // The strip: pictures race by and stop on the new task.
     Object* strip = Ui::CreateRect(ui, "NewGameUnlockPanel", RectLayout::Stretch())->gameObject();
-    Label(strip, "Heading", Box(540, 1320, 1000, 120), "UNLOCKING...", 96, Colors::White);
+    panel->stripHeading =
+        Ref<Object>(Label(strip, "Heading", Box(540, 1320, 1000, 120), "UNLOCKING...", 96, Colors::White)->gameObject());
     int tiles = kFillerTiles + 3;
     ScrollRect* scroll = Ui::CreateScrollView(strip, "Strip", Box(540, 1000, 3 * kPitch, kTile + 60), tiles * kPitch,
                                               ColorHex(0x000000, 0.35f));

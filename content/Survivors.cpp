@@ -1,6 +1,9 @@
 #include "content/Survivors.h"
 
 #include "content/GameSounds.h"
+#include "content/Painter.h"
+#include "content/kit/TextureCache.h"
+#include "content/kit/UiKit.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -10,6 +13,7 @@
 #include "engine/ui/Ui.h"
 #include "game/AdsManager.h"
 #include "game/Settings.h"
+#include "game/SwitchLook.h"
 #include "services/Services.h"
 #include "game/SoundManager.h"
 #include "game/Transition.h"
@@ -44,13 +48,33 @@ void BuildSoundManager() {
     sm->buttonclick = s.click;
 }
 
+// A phone-style switch: a pill track (green and "ON", or grey and "OFF") and a round knob.
 Slider* SwitchRow(Object* card, const char* name, const char* label, float y) {
     RectTransform* row = Ui::CreateRect(card, name, RectLayout::At({0.5f, 1}, {0, y}, {820, 170}));
-    Text* t = Ui::CreateText(row->gameObject(), "Label", RectLayout::At({0, 0.5f}, {0, 0}, {480, 150}, {0, 0.5f}), label,
-                             68, kInk, TextAnchor::MiddleLeft);
-    t->bold = true;
-    return Ui::CreateSwitch(row->gameObject(), "Switch", RectLayout::At({1, 0.5f}, {0, 0}, {290, 145}, {1, 0.5f}), false,
-                            ColorHex(0x90A4AE), ColorHex(0x43A047), Colors::White);
+    UiKit::Label(row->gameObject(), "Label", RectLayout::At({0, 0.5f}, {0, 0}, {480, 150}, {0, 0.5f}), label, 68, kInk,
+                 {.wrap = false})
+        ->alignment = TextAnchor::MiddleLeft;
+    Slider* s = Ui::CreateSwitch(row->gameObject(), "Switch", RectLayout::At({1, 0.5f}, {0, 0}, {290, 145}, {1, 0.5f}),
+                                 false, ColorHex(0x90A4AE), Colors::Clear, Colors::White);
+    Object* o = s->gameObject();
+    auto* track = o->GetComponent<Image>();
+    track->sprite = Sprite(TextureCache::RoundedTile(256, 128, 64, Colors::White));
+    static Sprite knob(TextureCache::Get("SwitchKnob", [] {
+        return Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, "SwitchKnob"), 128, [](Painter& p) {
+            p.Circle({0.5f, 0.46f}, 0.42f, ColorHex(0x000000, 0.25f));   // a soft drop under the knob
+            p.Circle({0.5f, 0.5f}, 0.4f, Colors::White);
+        });
+    }));
+    if (Image* h = s->handleRect ? s->handleRect->gameObject()->GetComponent<Image>() : nullptr) h->sprite = knob;
+    Text* on = UiKit::Label(o, "On", RectLayout::Stretch(26, 0, 150, 0), "ON", 50, Colors::White, {.wrap = false});
+    Text* off = UiKit::Label(o, "Off", RectLayout::Stretch(140, 0, 22, 0), "OFF", 50, Colors::White, {.wrap = false});
+    on->raycastTarget = off->raycastTarget = false;
+    auto* look = o->AddComponent<SwitchLook>();
+    look->slider = Ref<Slider>(s);
+    look->track = Ref<Image>(track);
+    look->onText = Ref<Text>(on);
+    look->offText = Ref<Text>(off);
+    return s;
 }
 
 void BuildSettings() {
@@ -59,13 +83,13 @@ void BuildSettings() {
     auto* settings = root->AddComponent<Settings>();
     settings->privacyLink = Services::Settings().links.privacyPolicy;   // from services.json
     Ui::CreateImage(root, "Dim", RectLayout::Stretch(), ColorHex(0x000000, 0.65f));
-    Image* card = Ui::CreateImage(root, "Card", RectLayout::Centered({0, 0}, {940, 1240}), ColorHex(0xFFF8E7));
+    Image* card = UiKit::RoundedPanel(root, "Card", RectLayout::Centered({0, 0}, {940, 1300}), ColorHex(0xFFF8E7));
     Object* c = card->gameObject();
     Ui::CreateText(c, "Title", RectLayout::At({0.5f, 1}, {0, -50}, {860, 130}), "SETTINGS", 96, kInk)->bold = true;
 
-    Slider* music = SwitchRow(c, "Music", "Music", -230);
-    Slider* sfx = SwitchRow(c, "Sound", "Sound", -430);
-    Slider* vibration = SwitchRow(c, "Vibration", "Vibration", -630);
+    Slider* music = SwitchRow(c, "Music", "Music", -200);
+    Slider* sfx = SwitchRow(c, "Sound", "Sound", -380);
+    Slider* vibration = SwitchRow(c, "Vibration", "Vibration", -560);
     Ref<Settings> self(settings);
     music->onValueChanged.AddListener(settings, [self](float v) {
         if (Settings* s = self.get()) s->OnMusicUpdate(v);
@@ -77,14 +101,22 @@ void BuildSettings() {
         if (Settings* s = self.get()) s->OnVibrationUpdate(v);
     });
 
-    Button* privacy = Ui::CreateButton(c, "PrivacyButton", RectLayout::At({0.5f, 0}, {0, 250}, {760, 160}),
-                                       ColorHex(0x1E88E5), "PRIVACY POLICY", 60, Colors::White);
+    Button* privacy = UiKit::BigButton(c, "PrivacyButton", RectLayout::At({0.5f, 0}, {0, 400}, {760, 150}),
+                                       ColorHex(0x1E88E5), "PRIVACY POLICY", 60);
+    Text* notice = UiKit::Label(c, "PrivacyNotice", RectLayout::At({0.5f, 0}, {0, 240}, {860, 140}), "", 42, kInk,
+                                {.bold = false, .minScale = 0.6f});
+    notice->gameObject()->SetActive(false);
+    settings->privacyNotice = Ref<Text>(notice);
     privacy->onClick.AddListener(settings, [self] {
         if (Settings* s = self.get()) s->PrivacyPolicyButton();
     });
-    Button* close = Ui::CreateButton(c, "CloseButton", RectLayout::At({0.5f, 0}, {0, 60}, {760, 160}),
-                                     ColorHex(0x546E7A), "CLOSE", 68, Colors::White);
-    close->onClick.AddListener(settings, [] { Settings::ClosePanel(); });
+    Button* close = UiKit::BigButton(c, "CloseButton", RectLayout::At({0.5f, 0}, {0, 60}, {760, 150}),
+                                     ColorHex(0x546E7A), "CLOSE", 68);
+    Ref<Object> noticeRef(notice->gameObject());
+    close->onClick.AddListener(settings, [noticeRef] {
+        if (Object* n = noticeRef.get()) n->SetActive(false);   // the next opening starts clean
+        Settings::ClosePanel();
+    });
 
     settings->canvas = Ref<Canvas>(canvas);
     settings->musicSlider = Ref<Slider>(music);

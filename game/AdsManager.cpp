@@ -69,6 +69,11 @@ void AdsManager::DropPendingReward() {
     PendingSlot().reset();
 }
 
+bool AdsManager::IsRewardedReady() {
+    AdController* ac = AdController::instance.get();
+    return instance && ac && ac->IsRewardedAdAvailable();
+}
+
 void AdsManager::ShowRewardedAd(const std::string& placeholder, std::function<void()> onRewardComplete) {
     AdsManager* self = instance.get();
     AdController* ac = AdController::instance.get();

@@ -31,6 +31,8 @@ public:
     static void ShowRewardedAd(const std::string& placeholder, std::function<void()> onRewardComplete);
     static void ShowBannerAd(const std::string& placement);
     static bool IsInterstitialReady();
+    // Whether a rewarded request made now would show an ad (buttons show a spinner until then).
+    static bool IsRewardedReady();
     static void LoadInterstitial();
 
     // The timed ad break: one link of the chain; the driver starts the first.

@@ -7,6 +7,7 @@
 #include "adlayer/AdController.h"
 #include "adlayer/FBAnalytics.h"
 #include "adlayer/InappReviewManager.h"
+#include "adlayer/TestingAds.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -128,8 +129,8 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    // Development key: next level, as a claim would, without pay.
-    if (Input::GetKeyDown(Key::A)) StartNextLevel();
+    // Development key: next level, as a claim would, without pay. Never in a player's run.
+    if ((developerKeys || TestingAds::IsOpen()) && Input::GetKeyDown(Key::A)) StartNextLevel();
 }
 
 void GameManager::OnDestroy() {

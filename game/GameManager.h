@@ -23,6 +23,8 @@ class Text;
 class GameManager : public Component {
 public:
     static inline Ref<GameManager> Instance;
+    // Developer runs only (--dev, a script, autoplay, the test panel): the A key skips a level.
+    static inline bool developerKeys = false;
 
     Ref<Camera> mainCam;
     Ref<Object> characterSelection;

@@ -19,6 +19,7 @@
 #include "game/DayBar.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
+#include "game/LevelCompleteShow.h"
 #include "game/SoundManager.h"
 #include "game/Teacher.h"
 
@@ -84,6 +85,7 @@ void Level::ClaimButton() {
         GameData::SetCash(GameData::Cash() + RewardCash);
         if (GameManager* gm = GameManager::Instance.get()) gm->StartNextLevel();
     }
+    if (LevelCompleteShow* show = completeShow.get()) show->FlyCoins();
     if (FbRemoteValues::levelCompleteInterEnabled) AdsManager::ShowInterstitialAd("lvl_complt", nullptr);
 }
 
@@ -97,6 +99,7 @@ void Level::TripleClaimButton() {
         l->claimed_ = true;
         Prefs::Batch batch;
         GameData::SetCash(GameData::Cash() + 2 * l->RewardCash);
+        if (LevelCompleteShow* show = l->completeShow.get()) show->FlyCoins();
         if (GameManager* gm = GameManager::Instance.get()) gm->StartNextLevel();
     };
     if (FbRemoteValues::reward2xRewardedAdEnabled) AdsManager::ShowRewardedAd("Reward_x2_salary", payTwice);
@@ -122,7 +125,9 @@ void Level::CompleteGraded(const Grading& grading) {
     RewardCash = Pay(minPay, maxPay, grading.itemCount, correctChoices);
     if (Text* t = rewardText.get()) t->text = "$" + std::to_string(RewardCash);
 
-    if (Text* t = goodBadText.get()) t->text = Grade(correctChoices, grading.fullCount, grading.topWord);
+    std::string grade = Grade(correctChoices, grading.fullCount, grading.topWord);
+    stars_ = LevelCompleteShow::StarsFor(grade);
+    if (Text* t = goodBadText.get()) t->text = grade;
     if (correctChoices != 0 && correctChoices == grading.fullCount)
         if (Object* s = shower.get()) s->SetActive(true);
 
@@ -140,6 +145,8 @@ void Level::CompleteGraded(const Grading& grading) {
 
 void Level::ShowTeacher() {
     if (Object* cam = teacherCam.get()) cam->SetActive(true);
+    // The task's banners and prompts sit on screen, not in the room: they go as the view turns.
+    if (Object* ui = gameObject()->FindDeep("TaskUi")) ui->SetActive(false);
     if (Teacher* t = ChosenTeacher()) {
         t->gameObject()->SetActive(true);
         bool happy = correctChoices > 0;
@@ -188,6 +195,7 @@ void Level::ShowPanel(AudioClipPtr completeSound) {
     if (completeSound) SoundManager::PlaySfx(completeSound);
     if (Object* bar = schoolBellBar.get()) bar->SetActive(false);
     if (Object* panel = LevelCompletePanel.get()) panel->SetActive(true);
+    if (LevelCompleteShow* show = completeShow.get()) show->Play(stars_, RewardCash);
     bool endOfDay = false;
     if (GameManager* gm = GameManager::Instance.get()) endOfDay = gm->IsEndOfDay();
     if (Object* icon = endOfDayIcon.get()) icon->SetActive(endOfDay);

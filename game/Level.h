@@ -12,6 +12,7 @@
 #include "game/LevelValues.h"
 
 class DayBar;
+class LevelCompleteShow;
 class Image;
 class Object;
 class Teacher;
@@ -45,6 +46,7 @@ public:
     Ref<Object> shower;
     LevelValuesPtr LevelValues;
     Ref<Object> rewardAdItems;
+    Ref<LevelCompleteShow> completeShow;   // optional: stars, the pay counting up, coins on the claim
 
     // The base steps: room, camera, day bar, double-pay ad items. Overrides call it first.
     virtual void StartLevel();
@@ -105,4 +107,5 @@ private:
     void ShowTeacher();
     void ShowPanel(AudioClipPtr completeSound);
     bool claimed_ = false;   // a claim or double pay pays and advances once
+    int stars_ = 0;          // the grade as stars, for the card
 };

@@ -1,5 +1,6 @@
 #include "game/NewGamePanel.h"
 
+#include <cmath>
 #include <string>
 
 #include "adlayer/FBAnalytics.h"
@@ -47,6 +48,8 @@ void NewGamePanel::UnlockNewLevel() {
         SetShown(newGameButtonPanel, canPay);
         SoundManager::PlaySfx(newLevelClip);
         if (Text* t = newGamePrice.get()) t->text = "$" + std::to_string(unlockedData.price);
+        if (Text* t = paidPriceText.get()) t->text = "PRICE $" + std::to_string(unlockedData.price);
+        CountCash(cash, canPay ? cash - unlockedData.price : cash);
         if (canPay) {
             // Paid is owned: the unlock is kept even if the player continues (or quits)
             // without watching the strip. Price and unlock are one commit, so a crash
@@ -59,6 +62,7 @@ void NewGamePanel::UnlockNewLevel() {
         SetShown(newGamePricePanel, !canPay);
         SetShown(commingSoonPanel, false);
     } else {
+        CountCash(GameData::Cash(), GameData::Cash());
         SetShown(newGameButtonPanel, false);
         SetShown(newGamePricePanel, false);
         SetShown(commingSoonPanel, true);
@@ -67,6 +71,24 @@ void NewGamePanel::UnlockNewLevel() {
     // The way out is there with every offer; only the strip itself hides it.
     SetShown(tapToContinueButton, true);
     open_ = true;
+}
+
+// The stored cash has already dropped; the shown one counts down to it, so the price reads.
+void NewGamePanel::CountCash(int from, int to) {
+    cashCount_.Kill();
+    Text* t = cashText.get();
+    if (!t) return;
+    t->text = "$" + std::to_string(from);
+    if (from == to) return;
+    Ref<Text> label = cashText;
+    cashCount_ = Tween::Float(float(from), float(to), kCashCountSeconds,
+                              [label](float v) {
+                                  if (Text* l = label.get()) l->text = "$" + std::to_string(int(std::lround(v)));
+                              })
+                     .SetDelay(kCashCountDelay)
+                     .SetEase(Ease::InOutQuad)
+                     .SetUpdate(true)
+                     .SetOwner(TweenLink(this));
 }
 
 void NewGamePanel::NewGameButton() {
@@ -98,6 +120,7 @@ void NewGamePanel::StartScrollAnim() {
         t->gameObject()->transform.localScale = glm::vec3(0);
         t->gameObject()->SetActive(false);
     }
+    if (Object* h = stripHeading.get()) h->SetActive(true);
 
     Ref<NewGamePanel> self(this);
     Ref<ScrollRect> strip = scroll;
@@ -124,6 +147,7 @@ void NewGamePanel::StartScrollAnim() {
     seq.AppendCallback([self] {
         NewGamePanel* p = self.get();
         if (!p) return;
+        if (Object* h = p->stripHeading.get()) h->SetActive(false);   // unlocked: the name takes its place
         if (Text* t = p->unlockedText.get()) {
             t->text = p->unlockedData.levelText;
             t->gameObject()->transform.localScale = glm::vec3(0);
@@ -152,6 +176,7 @@ void NewGamePanel::TapToContinueButton() {
     // Leaving mid-strip ends it here: nothing reopens the panel over the new day.
     strip_.Kill();
     strip_.Reset();
+    cashCount_.Kill();
     if (AudioSource* a = scrollAudio.get()) a->Stop();
     paidOffer_ = false;
     SetShown(fadePanel, false);

@@ -45,6 +45,14 @@ public:
     AudioClipPtr unlockClip;
     Ref<AudioSource> scrollAudio;
     int unlockedDataIndex = -1;
+    // What the player sees of the price: the paid offer's price line, the cash shown over
+    // the backdrop (counted down as the price is taken) and the strip's "unlocking" heading.
+    Ref<Text> paidPriceText;
+    Ref<Text> cashText;
+    Ref<Object> stripHeading;
+
+    static constexpr float kCashCountDelay = 0.6f;     // after the offer pops in and the fade has gone
+    static constexpr float kCashCountSeconds = 1.2f;
 
     static constexpr float kItemPopSeconds = 0.5f;
     static constexpr float kItemPopScale = 1.1f;
@@ -66,7 +74,9 @@ public:
     std::string TypeName() const override { return "NewGamePanel"; }
 
 private:
+    void CountCash(int from, int to);
     Tween strip_;
+    Tween cashCount_;
     bool open_ = false;        // between UnlockNewLevel and the continue button
     bool paidOffer_ = false;   // the offer on show was paid for; its strip has not played
 };

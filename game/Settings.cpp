@@ -5,6 +5,7 @@
 #include "engine/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/SoundManager.h"
 
 namespace {
@@ -67,9 +68,13 @@ void Settings::OnVibrationUpdate(float val) {
 
 void Settings::PrivacyPolicyButton() {
     SoundManager::PlayButtonClick();
-    if (!openUrl) {
-        Log::Info("PrivacyPolicy " + privacyLink + " (no link opener installed)");
-        return;
+    bool opened = false;
+    if (!openUrl) Log::Info("PrivacyPolicy " + privacyLink + " (no link opener installed)");
+    else if (!(opened = openUrl(privacyLink))) Log::Warning("PrivacyPolicy: could not open " + privacyLink);
+    // Without a browser the player would see nothing happen: the address is given here instead.
+    if (Text* t = privacyNotice.get()) {
+        t->text = opened ? "Opened in your browser:\n" + privacyLink
+                         : "No browser could be opened. Read it at:\n" + privacyLink;
+        t->gameObject()->SetActive(true);
     }
-    if (!openUrl(privacyLink)) Log::Warning("PrivacyPolicy: could not open " + privacyLink);
 }

@@ -7,6 +7,7 @@
 
 class Canvas;
 class Slider;
+class Text;
 
 // The settings panel: music, sound-effect and vibration switches stored as 1 or 0, and the
 // privacy policy link. It survives scene loads; the last panel created is the registered one.
@@ -19,6 +20,7 @@ public:
     Ref<Slider> sfxSlider;
     Ref<Slider> vibrationSlider;
     std::string privacyLink = kDefaultPrivacyLink;
+    Ref<Text> privacyNotice;       // optional: says in the panel what became of the link
 
     static constexpr const char* kDefaultPrivacyLink = "https://classact.example.org/privacy";
 

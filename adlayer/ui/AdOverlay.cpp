@@ -222,6 +222,8 @@ void AdOverlay::SyncViews() {
     SimulatedAdNetwork* ads = Services::SimulatedAds();
     bool bannerDrawn = false, mrecDrawn = false;
     float scale = Canvas::FitScale(Canvas::kReferenceResolution, {static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
+    const float kDefaultScale = Canvas::FitScale(
+        Canvas::kReferenceResolution, {static_cast<float>(Screen::kDefaultWidth), static_cast<float>(Screen::kDefaultHeight)});
     if (scale <= 0) scale = 1;
     if (ads) {
         for (const auto& v : ads->Views()) {
@@ -231,13 +233,18 @@ void AdOverlay::SyncViews() {
             (isBanner ? bannerDrawn : mrecDrawn) = true;
             Object* o = view.root.get();
             if (!o) continue;
-            // The network sizes views in screen pixels; the canvas is in reference units.
-            glm::vec2 px = isBanner ? glm::vec2{v.widthPixels > 0 ? v.widthPixels : 320.0f, 50} : glm::vec2{300, 250};
+            // The network sizes views in density-independent points (a smart banner's width
+            // in screen pixels); the default window is one pixel a point, and a larger window
+            // of the same shape is a denser screen, so the views keep their share of it.
+            float density = scale / kDefaultScale;
+            glm::vec2 points = isBanner ? glm::vec2{320, 50} : glm::vec2{300, 250};
+            glm::vec2 units = points * density / scale;
+            if (isBanner && v.widthPixels > 0) units.x = v.widthPixels / scale;
             if (auto* rt = o->GetComponent<RectTransform>()) {
                 glm::vec2 a = Anchor(v.position);
                 rt->anchorMin = rt->anchorMax = rt->pivot = a;
                 rt->anchoredPosition = {0, 0};
-                rt->sizeDelta = px / scale;
+                rt->sizeDelta = units;
             }
             if (Image* img = view.image.get())
                 img->color = v.hasBackground ? Color{v.background[0], v.background[1], v.background[2], v.background[3]}

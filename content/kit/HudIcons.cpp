@@ -52,4 +52,27 @@ std::shared_ptr<Texture2D> Coin() {
     });
 }
 
+std::shared_ptr<Texture2D> Spinner() {
+    return TextureCache::Get("HudSpinner", [] {
+        return Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, "HudSpinner"), 128, [](Painter& p) {
+            const int dots = 10;
+            for (int i = 0; i < dots; ++i) {
+                float a = glm::radians(90.0f - 36.0f * i);
+                float k = 1.0f - float(i) / dots;
+                Color c = Colors::White;
+                c.a = 0.15f + 0.85f * k;
+                p.Circle({0.5f + 0.36f * std::cos(a), 0.5f + 0.36f * std::sin(a)}, 0.05f + 0.05f * k, c);
+            }
+        });
+    });
+}
+
+std::shared_ptr<Texture2D> Star() {
+    return TextureCache::Get("HudStar", [] {
+        return Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, "HudStar"), 128, [](Painter& p) {
+            p.Polygon(Painter::StarPoints({0.5f, 0.48f}, 0.48f, 0.2f, 5, 90), Colors::White);
+        });
+    });
+}
+
 }  // namespace HudIcons

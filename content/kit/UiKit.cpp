@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/Painter.h"
+#include "content/kit/HudIcons.h"
 #include "content/kit/Palette.h"
 #include "engine/Object.h"
 #include "engine/tween/Ease.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "game/RewardedAdWait.h"
 
 namespace UiKit {
 namespace {
@@ -135,6 +137,16 @@ Object* HintPill(Object* parent, const std::string& name, const std::string& tit
     pulse->loopType = LoopType::Yoyo;
     o->SetActive(false);
     return o;
+}
+
+Object* AdWaitSpinner(Object* mark, const RectLayout& at, Color color) {
+    Object* holder = mark->transform.parent() ? mark->transform.parent()->gameObject() : mark;
+    Image* spin = Picture(holder, "AdLoading", at, HudIcons::Spinner(), color);
+    auto* wait = holder->AddComponent<RewardedAdWait>();
+    wait->readyMark = Ref<Object>(mark);
+    wait->spinner = Ref<Object>(spin->gameObject());
+    spin->gameObject()->SetActive(false);
+    return spin->gameObject();
 }
 
 }  // namespace UiKit

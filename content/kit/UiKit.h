@@ -57,4 +57,9 @@ Ref<TweenAnimation> PopBanner(Object* parent, const std::string& name, glm::vec2
 Object* HintPill(Object* parent, const std::string& name, const std::string& title, const std::string& subtitle,
                  float y = 125);
 
+// The "an ad is loading" spinner on a rewarded-ad button: placed at `at` inside `mark`'s
+// parent, shown instead of `mark` while no rewarded ad is ready. Put it on the ad mark that
+// shows only when the button goes through an ad.
+Object* AdWaitSpinner(Object* mark, const RectLayout& at, Color color = Colors::White);
+
 }  // namespace UiKit

@@ -112,6 +112,8 @@ float Canvas::scaleFactor() const {
 
 Rect Canvas::pixelRect() const {
     const Canvas* root = rootCanvas();
+    if (expandToWindow && root->renderMode == RenderMode::ScreenSpaceOverlay)
+        return {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
     return FitRect(root->referenceResolution, glm::vec2(Screen::width, Screen::height));
 }
 
@@ -121,6 +123,8 @@ Rect Canvas::canvasRect() const {
         if (auto* rt = UiSpace::Find<RectTransform>(root->gameObject()))
             return {-rt->pivot.x * rt->sizeDelta.x, -rt->pivot.y * rt->sizeDelta.y, rt->sizeDelta.x, rt->sizeDelta.y};
     glm::vec2 ref = root->referenceResolution;
+    if (float k = scaleFactor(); expandToWindow && k > 0)
+        ref = glm::vec2(Screen::width, Screen::height) / k;   // at least the reference size
     return {-ref.x * 0.5f, -ref.y * 0.5f, ref.x, ref.y};
 }
 

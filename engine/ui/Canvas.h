@@ -38,6 +38,11 @@ public:
     Ref<Camera> worldCamera;                      // world space; null means the main camera
 
     static constexpr glm::vec2 kReferenceResolution{1080, 1920};
+    // When set, a root screen-space canvas takes the window's shape: the reference canvas
+    // still fits inside at the same scale, and the extra room around it (the sides of a
+    // landscape window) belongs to the canvas, so stretched parts cover the window and
+    // corner anchors reach its corners. When clear, that room is letterbox.
+    static inline bool expandToWindow = false;
 
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;

@@ -310,24 +310,22 @@ void AskTheClassLevel::RouteTap() {
 AskTheClassStudent* AskTheClassLevel::StudentAt(glm::vec2 screen) const {
     Camera* cam = MainCamera();
     if (!cam) return nullptr;
-    // Of the students under the finger, a raised hand wins, and of those the one whose
-    // head and hand are nearest the finger: hit boxes overlap from the front of the room,
-    // and a desk or a seated classmate in front must not swallow the tap.
-    AskTheClassStudent* nearest = nullptr;
-    AskTheClassStudent* raised = nullptr;
+    // Hit boxes overlap seen from the front of the room, so of the students whose box the
+    // finger's ray crosses, the one under the finger is the one whose head and hand are
+    // nearest it on screen. A classmate in front with no hand up is not seen through: the
+    // caller picks the student only when that student's hand is up.
+    AskTheClassStudent* under = nullptr;
     float best = 0;
     for (const RaycastHit& hit : Physics::RaycastAll(cam->ScreenPointToRay(screen))) {
         Object* o = hit.gameObject();
         AskTheClassStudent* st = o ? o->GetComponentInParent<AskTheClassStudent>() : nullptr;
         if (!st || std::find(students.begin(), students.end(), Ref<AskTheClassStudent>(st)) == students.end())
             continue;
-        if (!nearest) nearest = st;
-        if (!st->HandRaised) continue;
         glm::vec3 head = cam->WorldToScreenPoint(st->TapPoint());
         float d = glm::length(glm::vec2(head) - screen);
-        if (!raised || d < best) raised = st, best = d;
+        if (!under || d < best) under = st, best = d;
     }
-    return raised ? raised : nearest;
+    return under;
 }
 
 bool AskTheClassLevel::TutorialRunning() {

@@ -36,6 +36,7 @@
 #include "tasks/AskTheClass/AskTheClassLevel.h"
 #include "tasks/AskTheClass/AskTheClassLevelValues.h"
 #include "tasks/AskTheClass/AskTheClassStudent.h"
+#include "tasks/Shared/CloseUpLight.h"
 #include "game/DayBar.h"
 
 using json = nlohmann::json;
@@ -50,15 +51,20 @@ constexpr int kFirstRoomSeat = 3;
 // The asking view: over the teacher, from just inside the front wall; the level tilts it
 // and picks its lens at start to fit the seats to the screen.
 constexpr glm::vec3 kAskingCamPos{0, 2.7f, 4.75f};
-// The close-up: in front of the standing student, above the head, looking back, so the
-// head sits under the speech bubble and the mark buttons cover only the legs.
-constexpr glm::vec3 kCloseUpPos{0, 1.71f, 2.8f};
+// The close-up: in front of the standing student, well above the head and looking down at
+// it, so the sight line clears the seated classmate in front (a back-row shot looks over
+// the front row) and the face sits under the speech bubble, above the mark buttons.
+constexpr glm::vec3 kCloseUpPos{0, 2.4f, 2.8f};
+constexpr float kCloseUpPitch = 17;
 constexpr float kCloseUpFov = 50;
 constexpr float kAskingFov = 55;
 // Hit box around a seated or standing student, generous for a finger.
 constexpr glm::vec3 kHitCentre{0, 0.8f, 0};
 constexpr glm::vec3 kHitSize{0.9f, 1.6f, 0.8f};
 constexpr glm::vec3 kArrowPos{0, 1.75f, 0};
+// The back row's arrows ride higher, so from the front of the room they stand clear above
+// the front row's arrows instead of stacking on them.
+constexpr float kBackRowArrowLift = 0.6f;
 
 const Color kInk = Palette::Ink;
 const Color kBannerBlue = Palette::Navy;
@@ -240,7 +246,8 @@ void BuildSeat(Object& students, int index, AskTheClassLevel& level, Object* bub
     st->modelPos = Ref<Object>(modelPos);
 
     Object* arrow = Object::Create("Arrow", seat);
-    arrow->transform.localPosition = kArrowPos;
+    bool backRow = (kFirstRoomSeat + index) / RoomLayout::kColumns > kFirstRoomSeat / RoomLayout::kColumns;
+    arrow->transform.localPosition = kArrowPos + glm::vec3(0, backRow ? kBackRowArrowLift : 0, 0);
     arrow->transform.SetLocalEulerAngles({180, 0, 0});   // tip down, at the head
     static MaterialPtr arrowMat = [] {
         auto m = Material::Create("AskArrow", ColorHex(0xFFD600));
@@ -257,8 +264,9 @@ void BuildSeat(Object& students, int index, AskTheClassLevel& level, Object* bub
 
     Object* cam = Object::Create("AnswerCam", seat);
     cam->transform.localPosition = kCloseUpPos;
-    cam->transform.SetLocalEulerAngles({0, 180, 0});
+    cam->transform.SetLocalEulerAngles({kCloseUpPitch, 180, 0});
     cam->AddComponent<VirtualCamera>()->fieldOfView = kCloseUpFov;
+    cam->AddComponent<CloseUpLight>();
     cam->SetActive(false);
     st->answerCam = Ref<Object>(cam);
 

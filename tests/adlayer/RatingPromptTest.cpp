@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Texture2D.h"
 #include "services/review/InGameStoreReview.h"
 
 namespace {
@@ -56,6 +57,8 @@ TEST_F(RatingPromptTest, TheDialogFreezesTheGameUntilALowRatingClosesIt) {
     EXPECT_EQ(d->stars[2]->color, d->passiveColor);
     EXPECT_TRUE(ButtonAt(d, "Panel/Rate")->interactable);
     EXPECT_FALSE(d->finalPanel->activeSelf());
+    EXPECT_TRUE(d->stars[0]->sprite.texture) << "drawn stars, lit by colour";
+    EXPECT_NE(d->gameObject()->Find("Panel/Message")->GetComponent<Text>()->text.find("Thank you"), std::string::npos);
 
     ButtonAt(d, "Panel/Rate")->Click();
     EXPECT_EQ(Time::timeScale, 1);
@@ -115,6 +118,21 @@ TEST_F(RatingPromptTest, TheGamesRatingPromptOpensTheStoreReviewAndAnErrorEndsIt
     engine.RunFor(0.5);
     EXPECT_EQ(Sheet(), nullptr);
     EXPECT_FALSE(controller()->iapInstance->flowRunning());
+}
+
+TEST_F(RatingPromptTest, TheStoreReviewWaitsForAnAdThatIsUpToClose) {
+    ASSERT_TRUE(RunUntil([] { return controller()->IsInterstitialAdAvailable(); }, 10));
+    controller()->ShowAd(AdController::AdType::INTERSTITIAL, "lvl_complt");
+    engine.Run(2);
+    ASSERT_TRUE(ads->IsShowing());
+    EXPECT_TRUE(controller()->IsFullScreenAdShowing());
+    controller()->iapInstance->showRateMenu();
+    engine.RunFor(1.0);
+    EXPECT_EQ(Sheet(), nullptr) << "no review sheet over the ad";
+    ads->Close();
+    engine.RunFor(0.2);
+    EXPECT_FALSE(controller()->IsFullScreenAdShowing());
+    EXPECT_NE(Sheet(), nullptr) << "the review follows once the ad has closed";
 }
 
 TEST_F(RatingPromptTest, ThePromptHidesTheMRec) {

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Script, CommandLineArgs, ::testing::Values(
     ArgsCase{{"--script", "some-script.txt"}, ""},   // a missing file is the script loader's to report
     ArgsCase{{"--script", "s.txt", "--autoplay"}, ""},
     ArgsCase{{"--autoplay", "--days", "2"}, ""},
+    ArgsCase{{"--dev", "--mute"}, ""},
     ArgsCase{{"--days", "2"}, "--days goes with --autoplay"},
     ArgsCase{{"--schedule"}, "--schedule needs a file"},
     ArgsCase{{"--seconds", "-1"}, "--seconds needs a number of seconds"},

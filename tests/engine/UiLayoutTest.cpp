@@ -91,6 +91,32 @@ TEST_F(UiLayoutTest, ReferenceCanvasFitsEveryWindowAndTapsMapToTheSameReferenceP
     }
 }
 
+TEST_F(UiLayoutTest, AnExpandedCanvasCoversTheWindowAndItsCornersAtTheSameScale) {
+    Canvas::expandToWindow = true;
+    Image* back = Ui::CreateImage(root(), "Back", RectLayout::Stretch(), Colors::Black);
+    Image* badge = Ui::CreateImage(root(), "Badge", RectLayout::At({1, 1}, {-20, -20}, {200, 100}));
+    Image* middle = Ui::CreateImage(root(), "Middle", RectLayout::Centered({0, 0}, {100, 100}));
+    const WindowCase cases[] = {
+        {"default portrait", 540, 960, 0.5f, {0, 0, 540, 960}},
+        {"landscape", 1280, 720, 0.375f, {0, 0, 1280, 720}},
+        {"tall", 400, 1200, 400 / 1080.f, {0, 0, 400, 1200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen::width = c.width;
+        Screen::height = c.height;
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+        auto full = back->rectTransform()->GetScreenCorners();
+        EXPECT_VEC2_NEAR(full[0], glm::vec2(0, 0), 1e-2f);
+        EXPECT_VEC2_NEAR(full[2], glm::vec2(c.width, c.height), 1e-2f);
+        auto corners = badge->rectTransform()->GetScreenCorners();
+        EXPECT_VEC2_NEAR(corners[2], glm::vec2(c.width, c.height) - glm::vec2(20, 20) * c.scale, 1e-2f);
+        EXPECT_VEC2_NEAR(middle->rectTransform()->ScreenCenter(), glm::vec2(c.width, c.height) * 0.5f, 1e-2f);
+        EXPECT_EQ(EventSystem::Raycast({1, 1}), back) << "no letterbox: the window's edge is the canvas";
+    }
+    Canvas::expandToWindow = false;
+}
+
 TEST_F(UiLayoutTest, AnchorsFollowTheParentWhenItIsResized) {
     RectTransform* panel = Ui::CreateRect(root(), "Panel", RectLayout::Centered({0, 0}, {400, 400}));
     RectTransform* corner = Ui::CreateRect(panel->gameObject(), "Corner", RectLayout::At({1, 1}, {-10, -10}, {50, 50}));

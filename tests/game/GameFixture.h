@@ -44,6 +44,7 @@ protected:
         Services::Reset();
         ResetAdLayerRunState();
         AdsManager::interactable = true;
+        GameManager::developerKeys = true;   // tests are developer runs
         Settings::openUrl = nullptr;
         Log::ClearLines();
         engine = std::make_unique<Engine>();

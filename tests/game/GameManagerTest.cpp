@@ -147,6 +147,17 @@ TEST_F(GameManagerTest, AnUngradedTaskRingsTheBellAndMovesOnByItself) {
     EXPECT_EQ(GameData::Cash(), 0);
 }
 
+TEST_F(GameManagerTest, InAPlayersRunTheAKeyDoesNothing) {
+    GameManager::developerKeys = false;
+    StartGameAsTeacher({MakeDay(3)});
+    Input::InjectKey(Key::A, true);
+    Step();
+    Input::InjectKey(Key::A, false);
+    Wait(1.5);
+    EXPECT_EQ(GameManager::LevelNum(), 0);
+    EXPECT_FALSE(TransitionCanvasEnabled());
+}
+
 TEST_F(GameManagerTest, TheTutorialShowsOnlyOnItsSlotsUntilMarkedDone) {
     Day day = MakeDay(2);
     day.levelsData[0].isTutorial = true;

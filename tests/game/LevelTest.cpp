@@ -2,6 +2,8 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/ui/RectTransform.h"
+#include "game/LevelCompleteShow.h"
 #include "game/Teacher.h"
 
 namespace {
@@ -142,6 +144,54 @@ TEST_F(LevelTest, DoublePayThroughAnAdDoesNothingWithoutAnAdAndTheClaimStillWork
     EXPECT_TRUE(l->LevelCompletePanel->activeSelf()) << "the panel stays usable";
     l->ClaimButton();
     EXPECT_EQ(GameData::Cash(), 13);
+}
+
+TEST_F(LevelTest, TheAdMarkShowsASpinnerUntilARewardedAdIsReady) {
+    StartGameAsTeacher({MakeDay(2)});
+    FinishGraded(1);
+    Object* items = level()->rewardAdItems.get();
+    ASSERT_TRUE(items);
+    EXPECT_TRUE(Active(items->Path() + "/AdLoading")) << "no ad yet: the button says it is loading";
+    EXPECT_FALSE(Active(items->Path() + "/Label"));
+    StartAds();
+    Step();
+    EXPECT_FALSE(Active(items->Path() + "/AdLoading"));
+    EXPECT_TRUE(Active(items->Path() + "/Label"));
+}
+
+TEST_F(LevelTest, TheCardShowsTheGradeAsStarsCountsThePayUpAndCoinsFlyOnTheClaim) {
+    const std::pair<int, int> cases[] = {{0, 1}, {2, 2}, {3, 3}};   // targets hit, stars lit
+    for (auto [hits, lit] : cases) {
+        SCOPED_TRACE(hits);
+        Prefs::DeleteAll();
+        StartGameAsTeacher({MakeDay(2)});
+        FinishGraded(hits);
+        LevelCompleteShow* show = level()->completeShow.get();
+        ASSERT_TRUE(show);
+        std::string pay = "$" + std::to_string(level()->RewardCash);
+        EXPECT_EQ(TextOf(level()->rewardText), pay) << "the label holds the pay at once";
+        EXPECT_TRUE(show->counting());
+        Wait(0.15 + LevelCompleteShow::kCountSeconds + 0.1);
+        EXPECT_FALSE(show->counting());
+        EXPECT_FALSE(show->payCount->gameObject()->activeSelf());
+        int shown = 0;
+        for (auto& star : show->stars) shown += star->FindDeep("Lit")->activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, lit);
+        level()->ClaimButton();
+        Step(2);
+        EXPECT_TRUE(show->coinLayer->gameObject()->FindDeep("Coin0")->activeSelf());
+        Wait(2);
+    }
+}
+
+TEST_F(LevelTest, TheTaskUiGoesWhenTheTeacherIsShown) {
+    StartGameAsTeacher({MakeDay(2)});
+    Object* taskUi = level()->gameObject()->FindDeep("TaskUi");
+    ASSERT_TRUE(taskUi);
+    EXPECT_TRUE(taskUi->activeSelf());
+    FinishGraded(1);
+    EXPECT_TRUE(level()->teacherCam->activeSelf());
+    EXPECT_FALSE(taskUi->activeSelf());
 }
 
 TEST_F(LevelTest, ThePanelButtonsAreBoundToTheClaims) {

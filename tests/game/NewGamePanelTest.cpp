@@ -139,6 +139,26 @@ TEST_F(NewGamePanelTest, AnAffordableOfferIsPaidAtOnceAndTheStripEndsOnTheNextOf
     EXPECT_TRUE(Shown(panel->tapToContinueButton));
 }
 
+TEST_F(NewGamePanelTest, ThePaidOfferShowsItsPriceAndCountsTheShownCashDown) {
+    GameData::SetCash(100);
+    panel->UnlockNewLevel();
+    EXPECT_EQ(GameData::Cash(), 20) << "the store drops at once";
+    EXPECT_EQ(panel->paidPriceText->text, "PRICE $80");
+    EXPECT_EQ(panel->cashText->text, "$100") << "the shown cash starts where the player left it";
+    engine.RunFor(NewGamePanel::kCashCountDelay + NewGamePanel::kCashCountSeconds / 2);
+    int mid = std::stoi(panel->cashText->text.substr(1));
+    EXPECT_LT(mid, 100);
+    EXPECT_GT(mid, 20);
+    engine.RunFor(NewGamePanel::kCashCountSeconds / 2 + 0.05);
+    EXPECT_EQ(panel->cashText->text, "$20");
+
+    PressNewGame();
+    EXPECT_TRUE(panel->stripHeading->activeInHierarchy()) << "UNLOCKING... while the strip runs";
+    engine.RunFor(panel->scrollAnimDuration + NewGamePanel::kItemPopSeconds + 0.05);
+    EXPECT_TRUE(panel->unlockedText->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->stripHeading->activeSelf()) << "unlocked: the heading goes";
+}
+
 TEST_F(NewGamePanelTest, AnOfferTheCashDoesNotCoverShowsItsPrice) {
     GameData::SetCash(79);
     panel->UnlockNewLevel();

@@ -106,6 +106,32 @@ TEST_F(SoundSettingsTest, ThePrivacyButtonOpensTheLinkThroughTheInstalledOpener)
     EXPECT_TRUE(Log::Contains("no link opener installed"));
 }
 
+TEST_F(SoundSettingsTest, WithoutABrowserThePanelSaysSoAndShowsTheAddress) {
+    Text* notice = settings->privacyNotice.get();
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->gameObject()->activeSelf());
+    Button* privacy = settings->gameObject()->FindDeep("PrivacyButton")->GetComponent<Button>();
+    for (bool installed : {false, true}) {
+        SCOPED_TRACE(installed);
+        if (installed) Settings::openUrl = [](const std::string&) { return false; };   // no browser answered
+        privacy->Click();
+        EXPECT_TRUE(notice->gameObject()->activeSelf());
+        EXPECT_NE(notice->text.find("No browser"), std::string::npos) << notice->text;
+        EXPECT_NE(notice->text.find(settings->privacyLink), std::string::npos) << notice->text;
+    }
+}
+
+TEST_F(SoundSettingsTest, EachSwitchShowsOnOrOffWithItsTrackColour) {
+    Object* sw = settings->musicSlider->gameObject();
+    Step();
+    EXPECT_FALSE(sw->FindDeep("On")->activeSelf()) << "music is off on a fresh install";
+    EXPECT_TRUE(sw->FindDeep("Off")->activeSelf());
+    settings->musicSlider->SetValue(1);
+    Step();
+    EXPECT_TRUE(sw->FindDeep("On")->activeSelf());
+    EXPECT_FALSE(sw->FindDeep("Off")->activeSelf());
+}
+
 TEST_F(SoundSettingsTest, WithoutASoundPlayerEverySoundCallDoesNothing) {
     Object::Destroy(sound->gameObject());
     Step();
