@@ -1,6 +1,7 @@
 #include "tasks/TaskList.h"
 
 #include "tasks/AskTheClass/AskTheClassTask.h"
+#include "tasks/BreakTheFight/BreakTheFightTask.h"
 #include "tasks/MonitorTheHall/MonitorTheHallTask.h"
 #include "tasks/Practice/PracticeTask.h"
 #include "tasks/SharpenThePencil/SharpenThePencilTask.h"
@@ -12,6 +13,7 @@ const std::vector<TaskDefinition>& AllTasks() {
         AskTheClassTask(),
         SharpenThePencilTask(),
         MonitorTheHallTask(),
+        BreakTheFightTask(),
     };
     return tasks;
 }
