@@ -34,17 +34,19 @@ namespace {
 constexpr glm::vec3 kRingCentre{0, 0, 2.95f};
 constexpr float kRingRadius = 0.48f;
 // Each fighter walks off to its own seat's aisle, beside the front desks.
-constexpr glm::vec3 kHomes[kBreakTheFightFighters] = {{-0.68f, 0, 1.45f}, {0.68f, 0, 1.45f}, {1.98f, 0, 2.3f}};
+constexpr glm::vec3 kHomes[kBreakTheFightFighters] = {{-1.98f, 0, 2.3f}, {-0.68f, 0, 1.45f}, {0.68f, 0, 1.45f}};
 // The class watches from its seats (room seats, rows 1 and 2).
 constexpr int kOnlookerSeats[] = {3, 4, 5, 7};
 // The views: from the board's corner over the fight, the class behind it; the start
-// shows more of the room and the rig closes in when the player steps in.
-constexpr glm::vec3 kFightCamAt{0.95f, 2.05f, 4.8f};
-constexpr glm::vec3 kFightLookAt{0, 0.75f, 2.75f};
-constexpr float kFightFov = 66;
-constexpr glm::vec3 kStartCamAt{1.35f, 2.75f, 4.85f};
-constexpr glm::vec3 kStartLookAt{0, 0.5f, 2.0f};
-constexpr float kStartFov = 74;
+// shows more of the room and the rig closes in when the player steps in. One fighter
+// faces the view across the ring, the other two turn their sides to it.
+constexpr glm::vec3 kFightCamAt{2.45f, 2.45f, 4.75f};
+constexpr glm::vec3 kFightLookAt{0, 0.5f, 2.85f};
+constexpr float kFightFov = 62;
+constexpr float kFarFighterAngle = 217;   // degrees round the ring, away from the view
+constexpr glm::vec3 kStartCamAt{3.05f, 2.95f, 4.85f};
+constexpr glm::vec3 kStartLookAt{0, 0.55f, 2.3f};
+constexpr float kStartFov = 70;
 
 // --- the screen (reference canvas, 1080 x 1920) ---
 constexpr float kBottomClear = 130;   // the banner ad's strip
@@ -251,7 +253,7 @@ void BuildBreakTheFightLevel(Object& root) {
     Object* homes = Object::Create("FighterSeats", &root);
     Object* bars = Ui::CreateRect(ui, "FighterBars", RectLayout::Stretch())->gameObject();
     for (int i = 0; i < kBreakTheFightFighters; ++i) {
-        float a = glm::radians(90.0f + i * 360.0f / kBreakTheFightFighters);
+        float a = glm::radians(kFarFighterAngle + (i - 1) * 360.0f / kBreakTheFightFighters);
         glm::vec3 at = kRingCentre + glm::vec3(std::cos(a), 0, std::sin(a)) * kRingRadius;
         Object* o = Object::Create("Fighter" + std::to_string(i), fighters);
         o->transform.localPosition = at;
@@ -308,7 +310,7 @@ void BuildBreakTheFightLevel(Object& root) {
     Bind(start, level, &BreakTheFightLevel::BreakTheFightButton);
     level->startButton = Ref<Object>(start->gameObject());
 
-    level->readyForClass = UiKit::PopBanner(ui, "ReadyForClassBanner", {0, 150}, {980, 340}, "READY FOR\nCLASS!", 130,
+    level->readyForClass = UiKit::PopBanner(ui, "ReadyForClassBanner", {0, 470}, {980, 340}, "READY FOR\nCLASS!", 130,
                                             ColorHex(0x3949AB), ColorHex(0xFFEB3B), true);
     level->whistleAudioClip = WhistleSound();
 
