@@ -195,14 +195,14 @@ void RoomColliders(Object& root) {
 
 // A fighter's spray bar, over its head: frame, fill and the tick of a fighter done.
 void FighterBarUi(Object* bars, int i, FightingStudent& fighter) {
-    Image* frame = UiKit::RoundedPanel(bars, "Bar" + std::to_string(i), RectLayout::Centered({0, 0}, {250, 62}), Palette::Hint);
+    Image* frame = UiKit::RoundedPanel(bars, "Bar" + std::to_string(i), RectLayout::Centered({0, 0}, {280, 70}), Palette::Hint);
     frame->raycastTarget = false;
     Image* track = Ui::CreateImage(frame->gameObject(), "Track", RectLayout::Stretch(12, 14, 12, 14), ColorHex(0xFFFFFF, 0.25f));
     track->raycastTarget = false;
     Image* fill = Ui::CreateFilledImage(track->gameObject(), "Filler", RectLayout::Stretch(3, 3, 3, 3), ColorHex(0x4FC3F7),
                                         Image::FillMethod::Horizontal, Image::FillOrigin::Left, 0);
     fill->raycastTarget = false;
-    Image* tick = Picture(frame->gameObject(), "Checkmark", RectLayout::At({1, 0.5f}, {30, 0}, {92, 92}, {0.5f, 0.5f}), TickIcon());
+    Image* tick = Picture(frame->gameObject(), "Checkmark", RectLayout::At({1, 0.5f}, {34, 0}, {100, 100}, {0.5f, 0.5f}), TickIcon());
     tick->gameObject()->SetActive(false);
     auto* follow = frame->gameObject()->AddComponent<FighterBar>();
     follow->follow = Ref<Object>(fighter.gameObject());

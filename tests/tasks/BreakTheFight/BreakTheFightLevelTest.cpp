@@ -1,5 +1,6 @@
 #include "game/GameFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -361,6 +362,45 @@ TEST_F(BreakTheFightTest, TheBotBreaksTheFightByTappingOnEvenDaysAndBySprayingOn
         Wait(4.0);
         EXPECT_EQ(GameManager::LevelNum(), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BreakTheFightTest, TheSprayFighterCommandChecksItsWordsAndDragsOntoTheFighter) {
+    std::vector<TaskCommand> all = AllTaskCommands();
+    auto it = std::find_if(all.begin(), all.end(), [](const TaskCommand& c) { return c.name == "spray-fighter"; });
+    ASSERT_NE(it, all.end());
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    } cases[] = {{{}, false}, {{"0"}, true}, {{"2", "1.5"}, true}, {{"3"}, false}, {{"-1"}, false},
+                 {{"x"}, false}, {{"1", "x"}, false}, {{"1", "61"}, false}, {{"1", "2", "3"}, false}};
+    for (const Case& c : cases) EXPECT_EQ(it->check(c.args).empty(), c.ok) << ::testing::PrintToString(c.args);
+
+    StartFight();
+    std::string error;
+    EXPECT_TRUE(it->moves({"0"}, error).empty());
+    EXPECT_NE(error.find("not on"), std::string::npos) << error;
+    ToChoices();
+    fight->SprayButton();
+    error.clear();
+    std::vector<BotMove> moves = it->moves({"1", "1.2"}, error);
+    ASSERT_FALSE(moves.empty()) << error;
+    EXPECT_EQ(moves.front().kind, BotMove::Kind::Press);
+    EXPECT_EQ(moves.back().kind, BotMove::Kind::Release);
+    // Played through the real pointer, the drag and hold fill that fighter.
+    for (const BotMove& m : moves) {
+        switch (m.kind) {
+            case BotMove::Kind::Press: Press(m.at); break;
+            case BotMove::Kind::MoveTo: Move(m.at); break;
+            case BotMove::Kind::Release: Release(Input::mousePosition()); break;
+            default: break;
+        }
+        Step(std::max(1, static_cast<int>(m.seconds * 60)));
+    }
+    EXPECT_TRUE(fight->students[1]->isComplete) << "fill " << FillOf(1);
 }
 
 }  // namespace
