@@ -1,6 +1,7 @@
 #include "adlayer/DeviceSettingsJson.h"
 
 #include <cctype>
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -84,13 +85,11 @@ public:
         if (it == obj.end()) return true;
         std::string p = path + key;
         if (!it->is_number()) return Fail(p, "must be a whole number");
-        if (it->is_number_float()) {
-            double d = it->get<double>();
-            if (d != static_cast<double>(static_cast<long long>(d))) return Fail(p, "must be a whole number");
-        }
+        // The range first: converting a number beyond it (1e300) to an integer is undefined.
         double d = it->get<double>();
-        if (d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max())
+        if (!(d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max()))
             return Fail(p, "is out of range");
+        if (d != std::trunc(d)) return Fail(p, "must be a whole number");
         out = static_cast<std::int32_t>(d);
         return true;
     }

@@ -12,6 +12,8 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/LevelDumpSection.h"
+#include "app/WindowPlacement.h"
+#include "engine/AssetFolder.h"
 #include "engine/ui/ScreenLocator.h"
 #include "adlayer/AdController.h"
 #include "adlayer/DeviceSettingsManager.h"
@@ -31,12 +33,14 @@
 #include "engine/StateDump.h"
 #include "engine/Time.h"
 #include "tasks/TaskList.h"
+#include "tasks/Playground/PlaygroundScene.h"
 #include "platform/GameWindow.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr float kHeadlessStep = 1.0f / 60.0f;
+constexpr const char* kWindowFile = "window.json";
 
 // A script may name the schedule it is written for in a comment line of its own:
 //   # schedule: progress_schedule.json      (relative to the script's folder)
@@ -70,12 +74,28 @@ int App::Main(int argc, char** argv) {
     }
     if (cl.help) {
         std::fputs(CommandLine::HelpText(), stdout);
+        DataFolders where = ResolveDataFolders(cl.dataDir);
+        std::string error;
+        fs::path assets = AssetFolder::Resolve(cl.assetsDir, error);
+        std::printf("\nFiles (with these options):\n"
+                    "  progress and settings  %s\n"
+                    "  log                    %s\n"
+                    "  assets                 %s\n",
+                    where.data.c_str(), where.LogFile().c_str(), assets.empty() ? error.c_str() : assets.c_str());
         return 0;
     }
     if (cl.version) {
         std::printf("class-act %s\n", CLASSACT_VERSION);
         return 0;
     }
+
+    std::string assetError;
+    fs::path assets = AssetFolder::Resolve(cl.assetsDir, assetError);
+    if (assets.empty()) {
+        std::fprintf(stderr, "class-act: %s\n", assetError.c_str());
+        return 2;
+    }
+    AssetFolder::Set(assets);
 
     // The tasks' game commands join the table before the load check sees the script.
     ScriptRunner script;
@@ -102,27 +122,40 @@ int App::Main(int argc, char** argv) {
         SetSchedulePath(schedule);
     }
 
-    fs::path dataDir = ResolveDataFolder(cl.dataDir);
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "class-act: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
-        return 1;
+    DataFolders folders = ResolveDataFolders(cl.dataDir);
+    const fs::path& dataDir = folders.data;
+    for (const fs::path& dir : {folders.data, folders.state}) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) {
+            std::fprintf(stderr, "class-act: cannot create the folder %s: %s\n", dir.c_str(), ec.message().c_str());
+            return 1;
+        }
     }
     if (cl.fresh) WipeStoredState(dataDir);
-    Log::OpenFile((dataDir / "class-act.log").string());
+    Log::OpenFile(folders.LogFile().string());
 
     std::unique_ptr<GameWindow> window;
     if (!cl.headless) {
         WindowOptions wo;
-        if (cl.width) wo.width = cl.width, wo.height = cl.height;
+        if (auto last = WindowPlacement::Load(dataDir / kWindowFile)) {
+            wo.x = last->x, wo.y = last->y;
+            wo.width = last->width, wo.height = last->height;
+            wo.fullscreen = last->fullscreen;
+        }
+        if (cl.width) {   // a size asked for: a window of that size, centred
+            wo.width = cl.width, wo.height = cl.height;
+            wo.x.reset(), wo.y.reset();
+            wo.fullscreen = false;
+        }
+        if (cl.fullscreen) wo.fullscreen = true;
         wo.mute = cl.mute;
         std::string error;
         window = GameWindow::Open(wo, error);
         if (!window) {
             std::fprintf(stderr,
-                         "class-act: cannot open a window (%s).\n"
-                         "Run with --headless to play without a display.\n",
+                         "class-act: cannot open a window: %s.\n"
+                         "Play without a window with --headless, or on a virtual display with xvfb-run -a class-act.\n",
                          error.c_str());
             return 1;
         }
@@ -130,6 +163,8 @@ int App::Main(int argc, char** argv) {
         Screen::width = Screen::kDefaultWidth;
         Screen::height = Screen::kDefaultHeight;
     }
+
+    Log::Info("Assets from " + assets.string());
 
     Engine engine(EngineOptions{cl.seed.value_or(static_cast<uint64_t>(
                                     std::chrono::steady_clock::now().time_since_epoch().count())),
@@ -139,6 +174,10 @@ int App::Main(int argc, char** argv) {
 
     // The SDK stand-ins, then what the ad layer's device rules read.
     Services::InstallFromDataDir(dataDir.string(), static_cast<uint32_t>(seed));
+    // A full disk: the player hears of it once; play goes on and the store keeps trying.
+    Prefs::onSaveProblem = [](const std::string& message) {
+        Services::NativeAlert().Show("Saved Progress Problem", message, "OK");
+    };
     DeviceFacts facts = DeviceInfo::Current();
     DeviceSettingsManager::SetDeviceFacts(
         AdDeviceFacts{facts.memoryMb, facts.graphicsMemoryMb, facts.batteryPercent, facts.osDescription, facts.model});
@@ -146,7 +185,7 @@ int App::Main(int argc, char** argv) {
 
     RegisterTasks();
     RegisterGameScenes();
-    engine.LoadSceneNow(0);
+    engine.LoadSceneNow(cl.playground ? RegisterPlaygroundScene() : 0);
     if (!opened.ok) {
         // The player hears about lost progress (the store has logged it); the damaged file
         // is kept aside, never overwritten.
@@ -168,7 +207,7 @@ int App::Main(int argc, char** argv) {
     script.SetHooks(hooks);
     bool scripted = !cl.script.empty();
     std::optional<Autoplay> bot;
-    if (cl.autoplay) bot.emplace(cl.days);
+    if (cl.autoplay) bot.emplace(cl.days, cl.botDoublePay);
 
     auto last = std::chrono::steady_clock::now();
     const auto runStart = last;
@@ -198,7 +237,9 @@ int App::Main(int argc, char** argv) {
         std::fprintf(stderr, "class-act: %s\n", script.error().c_str());
         status = script.Status();
     }
+    if (window) WindowPlacement::Save(dataDir / kWindowFile, window->Place());
     Prefs::Close();
+    Prefs::onSaveProblem = nullptr;
     Log::CloseFile();
     return status;
 }

@@ -33,7 +33,7 @@ bool Active(const Ref<T>& r) {
 
 }  // namespace
 
-Autoplay::Autoplay(std::optional<int> days) : days_(days) {}
+Autoplay::Autoplay(std::optional<int> days, bool doublePay) : days_(days), doublePay_(doublePay) {}
 
 bool Autoplay::BeforeFrame() {
     if (finished_) return false;
@@ -107,7 +107,13 @@ BotMove Autoplay::Decide() {
     Level* level = gm->currentLevel.get();
     if (!level) return BotMove::WaitFor(0.25f);
     if (Active(level->LevelCompletePanel.get())) {
-        Object* claim = level->LevelCompletePanel->FindDeep("Claim");
+        // Double pay goes through a rewarded ad; when none can play, single pay.
+        if (level != doubleTriedOn_) doubleTries_ = 0, doubleTriedOn_ = level;
+        Object* claim = doublePay_ && !level->claimed() && doubleTries_ < 3
+                            ? level->LevelCompletePanel->FindDeep("DoublePayButton")
+                            : nullptr;
+        if (Active(claim)) ++doubleTries_;
+        if (!Active(claim)) claim = level->LevelCompletePanel->FindDeep("ClaimButton");
         if (!Active(claim)) claim = FirstLiveButton(level->LevelCompletePanel.get());
         if (claim)
             if (auto at = ScreenPointOf(claim)) return BotMove::TapAt(*at, 0.8f);

@@ -19,7 +19,7 @@ class Object;
 class Autoplay {
 public:
     // Stops once `days` school days have been completed (none: plays on for ever).
-    explicit Autoplay(std::optional<int> days);
+    explicit Autoplay(std::optional<int> days, bool doublePay = false);
 
     // Decides and injects this frame's input; false once the run is over.
     bool BeforeFrame();
@@ -30,6 +30,9 @@ private:
     BotMove Decide();
 
     std::optional<int> days_;
+    bool doublePay_ = false;
+    const Level* doubleTriedOn_ = nullptr;   // the level whose double pay was tried
+    int doubleTries_ = 0;
     int startDay_ = -1;
     bool finished_ = false;
     BotMovePlayer player_;     // the move in progress; the next decision waits for it

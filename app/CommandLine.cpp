@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 template <class T>
@@ -33,15 +35,20 @@ Options:
                        exit status 0 at its end, 1 when a line failed, 2 for a bad script
   --autoplay           play the game like a competent player (a --script beside it may only watch)
   --days N             with --autoplay: stop after N completed days
+  --bot-double-pay     with --autoplay: take double pay instead of single (measures the economy)
   --seconds S          stop after S seconds of game time
-  --data-dir DIR       keep the stored progress, settings and logs in DIR
+  --data-dir DIR       keep the stored progress, settings and the log all in DIR
+  --assets-dir DIR     read the game's assets from DIR
   --schedule FILE      play this day schedule instead of the shipped one (a script
                        may also name one in a '# schedule: FILE' line)
   --fresh              wipe the stored progress first (a fresh install)
   --seed N             seed the random source, for repeatable runs
-  --size WxH           window size in pixels (default 540x960, portrait)
+  --size WxH           window size in pixels (default 540x960, portrait, or the last size)
+  --fullscreen         open full screen (F11 switches in the game)
   --mute               no audio device
   --test-panel         open the developer test panel at start (also the F2 key)
+  --playground         open the playground: draw ticks and crosses on objects, wipe
+                       and flip the solar panel (works with --script and --headless)
 )";
 }
 
@@ -61,13 +68,18 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--version") out.version = true;
         else if (a == "--headless") out.headless = true;
         else if (a == "--autoplay") out.autoplay = true;
+        else if (a == "--bot-double-pay") out.botDoublePay = true;
         else if (a == "--fresh") out.fresh = true;
         else if (a == "--mute") out.mute = true;
         else if (a == "--test-panel") out.testPanel = true;
+        else if (a == "--playground") out.playground = true;
+        else if (a == "--fullscreen") out.fullscreen = true;
         else if (a == "--script") {
             if (!value(out.script) || out.script.empty()) return bad("--script needs a file");
         } else if (a == "--schedule") {
             if (!value(out.schedule) || out.schedule.empty()) return bad("--schedule needs a file");
+        } else if (a == "--assets-dir") {
+            if (!value(out.assetsDir) || out.assetsDir.empty()) return bad("--assets-dir needs a folder");
         } else if (a == "--data-dir") {
             if (!value(out.dataDir) || out.dataDir.empty()) return bad("--data-dir needs a folder");
         } else if (a == "--seed") {
@@ -83,12 +95,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v) || !ParseNumber(v, d) || d < 1) return bad("--days needs a whole number of at least 1");
             out.days = d;
         } else if (a == "--size") {
-            if (!value(v)) return bad("--size needs WIDTHxHEIGHT");
+            if (!value(v)) return bad("--size needs WIDTHxHEIGHT in pixels, for example 540x960");
             size_t x = v.find('x');
             int w = 0, h = 0;
             if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
                 w < 100 || h < 100 || w > 8192 || h > 8192)
-                return bad("--size needs WIDTHxHEIGHT between 100 and 8192, got '" + v + "'");
+                return bad("--size needs WIDTHxHEIGHT in pixels, each between 100 and 8192 (for example 540x960), got '" +
+                           v + "'");
             out.width = w;
             out.height = h;
         } else {
@@ -96,6 +109,11 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         }
     }
     if (out.days && !out.autoplay) return bad("--days goes with --autoplay");
-    // Both would drive the one finger, each undoing the other's taps.
+    if (out.botDoublePay && !out.autoplay) return bad("--bot-double-pay goes with --autoplay");
+    if (out.playground && out.autoplay) return bad("--autoplay plays the game; the playground is for trying things by hand or by script");
+    // A folder opens as an empty stream: it would run as an empty script and "pass".
+    std::error_code ec;
+    if (!out.script.empty() && std::filesystem::is_directory(out.script, ec))
+        return bad("--script needs a file, and '" + out.script + "' is a folder");
     return std::nullopt;
 }

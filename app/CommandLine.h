@@ -10,11 +10,15 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool autoplay = false;
+    bool botDoublePay = false;     // autoplay takes double pay (through the rewarded ad)
     bool fresh = false;            // start from a fresh install: the stored state is wiped first
     bool testPanel = false;        // open the developer test panel at start
     bool mute = false;
+    bool playground = false;       // open the playground scene instead of the game
     std::string script;            // automation script path
     std::string dataDir;           // empty: the default data folder
+    std::string assetsDir;         // empty: found beside the executable or in the install prefix
+    bool fullscreen = false;
     std::string schedule;          // day schedule to play; empty: the shipped one
     std::optional<uint64_t> seed;
     std::optional<double> seconds; // stop after this much game time (headless or window)

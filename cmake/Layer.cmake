@@ -29,8 +29,9 @@ function(classact_test_dir dir)
     return()
   endif()
   set(exe test_${dir})
-  add_executable(${exe} ${srcs})
-  target_link_libraries(${exe} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${exe} ${srcs} ${CLASSACT_LSAN_SOURCE})
+  # Every test may use the service test doubles; static linking pulls in only what it uses.
+  target_link_libraries(${exe} PRIVATE ${T_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   classact_warnings(${exe})
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60

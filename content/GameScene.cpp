@@ -12,8 +12,10 @@
 #include "content/kit/HudIcons.h"
 #include "content/kit/UiKit.h"
 #include "content/Survivors.h"
+#include "engine/AssetFolder.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Prefs.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/render/Light.h"
@@ -117,7 +119,7 @@ void BuildMenus(GameManager& gm) {
 
 void SetSchedulePath(const std::filesystem::path& file) { SchedulePathSetting() = file; }
 
-std::filesystem::path ShippedSchedulePath() { return std::filesystem::path(CLASSACT_ASSET_DIR) / "data" / "schedule.json"; }
+std::filesystem::path ShippedSchedulePath() { return AssetFolder::Root() / "data" / "schedule.json"; }
 
 std::filesystem::path SchedulePath() {
     return SchedulePathSetting().empty() ? ShippedSchedulePath() : SchedulePathSetting();
@@ -125,9 +127,15 @@ std::filesystem::path SchedulePath() {
 
 std::vector<Day> LoadGameSchedule(const std::filesystem::path& file, int roomCount) {
     ScheduleResult r = LoadSchedule(file, LevelCatalog::ForSchedule(roomCount));
-    if (r.ok()) return std::move(r.days);
+    if (r.ok()) {
+        Prefs::SetSessionOnly(false);
+        return std::move(r.days);
+    }
     for (const std::string& e : r.errors) Log::Error(e);
-    Log::Error("The schedule could not be used; playing a one-day practice schedule instead");
+    // The practice day's places mean nothing in the real schedule: nothing it does is
+    // saved, so the next start with a good schedule resumes where the player was.
+    Prefs::SetSessionOnly(true);
+    Log::Error("The schedule could not be used; playing a one-day practice schedule instead (nothing is saved)");
     return FallbackSchedule();
 }
 

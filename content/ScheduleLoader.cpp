@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +15,23 @@ std::string Join(const std::vector<std::string>& names) {
     std::string out;
     for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
     return out;
+}
+
+// The whole text of a regular file; none for a folder, a missing path or a read error
+// (a folder opens as a stream on Linux and throws on the first read).
+std::optional<std::string> ReadText(const std::filesystem::path& p) {
+    std::error_code ec;
+    if (p.empty() || !std::filesystem::is_regular_file(p, ec)) return std::nullopt;
+    try {
+        std::ifstream in(p, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        if (in.bad()) return std::nullopt;
+        return ss.str();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 struct Reader {
@@ -47,12 +66,12 @@ struct Reader {
 
 ScheduleResult LoadSchedule(const std::filesystem::path& file, const ScheduleCatalog& catalog) {
     ScheduleResult r;
-    std::ifstream in(file);
-    if (!in) {
+    std::optional<std::string> text = ReadText(file);
+    if (!text) {
         r.errors.push_back(file.string() + ": cannot read the schedule; reinstall the game's assets");
         return r;
     }
-    json root = json::parse(in, nullptr, false);
+    json root = json::parse(*text, nullptr, false);
     if (root.is_discarded()) {
         r.errors.push_back(file.string() + ": not valid JSON; check the brackets and commas");
         return r;
@@ -135,10 +154,10 @@ ScheduleResult ParseSchedule(const json& root, const std::string& fileName, cons
                 if (auto it = loaded.find(key); it != loaded.end()) {
                     slot.levelValues = it->second;
                 } else {
-                    std::filesystem::path p = dataDir / rel;
-                    std::ifstream in(p);
-                    json rec = in ? json::parse(in, nullptr, false) : json();
-                    if (!in) rd.Error(where, "cannot read tuning record \"" + rel + "\"; check the path");
+                    std::optional<std::string> text =
+                        rel.empty() ? std::nullopt : ReadText(dataDir / rel);
+                    json rec = text ? json::parse(*text, nullptr, false) : json();
+                    if (!text) rd.Error(where, "cannot read tuning record \"" + rel + "\"; check the path");
                     else if (rec.is_discarded()) rd.Error(where, "tuning record \"" + rel + "\" is not valid JSON");
                     else if (catalog.parseValues) {
                         std::string why;

@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/LogFile.h"
+
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -8,7 +10,7 @@
 namespace {
 struct LogState {
     std::vector<std::string> lines;
-    std::FILE* file = nullptr;
+    LogFile file;
     bool echo = true;
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
@@ -37,10 +39,7 @@ void Log::Write(LogLevel level, std::string_view line) {
     if (s.lines.size() >= RingSize) s.lines.erase(s.lines.begin(), s.lines.begin() + RingSize / 4);
     s.lines.push_back(std::string(Prefix(level)) + text);
     if (s.echo) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
-    if (s.file) {
-        std::fprintf(s.file, "%s%s\n", Prefix(level), text.c_str());
-        std::fflush(s.file);
-    }
+    if (s.file.IsOpen()) s.file.Append(std::string(Prefix(level)) + text + "\n");
     for (auto& [id, sink] : s.sinks) sink(level, text);
 }
 
@@ -51,16 +50,9 @@ void Log::WarnOnce(std::string_view key, std::string_view line) {
     Warning(line);
 }
 
-void Log::OpenFile(const std::string& path) {
-    CloseFile();
-    State().file = std::fopen(path.c_str(), "a");
-}
+void Log::OpenFile(const std::string& path, size_t maxBytes) { State().file.Open(path, maxBytes); }
 
-void Log::CloseFile() {
-    auto& s = State();
-    if (s.file) std::fclose(s.file);
-    s.file = nullptr;
-}
+void Log::CloseFile() { State().file.Close(); }
 
 void Log::SetEcho(bool toStderr) { State().echo = toStderr; }
 const std::vector<std::string>& Log::Lines() { return State().lines; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,8 @@ public:
     // Warns only the first time a given key is seen: guards on the frame path use it.
     static void WarnOnce(std::string_view key, std::string_view line);
 
-    static void OpenFile(const std::string& path);
+    // Appends to `path`; past `maxBytes` it moves to "<path>.1" and starts again.
+    static void OpenFile(const std::string& path, size_t maxBytes = 2u << 20);
     static void CloseFile();
     static void SetEcho(bool toStderr);
 

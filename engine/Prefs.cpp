@@ -1,17 +1,25 @@
 #include "engine/Prefs.h"
 
 #include "engine/Log.h"
+#include "engine/PrefsCheckpointer.h"
+#include "engine/PrefsLogCheck.h"
 
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
 #include <climits>
 #include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
 #include <system_error>
+#include <variant>
 
 namespace {
 
-enum Stmt { GetStmt, SetStmt, HasStmt, DeleteStmt, DeleteAllStmt, AllStmt, StmtCount };
+enum Stmt { GetStmt, SetStmt, HasStmt, DeleteStmt, DeleteAllStmt, AllStmt, BeginStmt, CommitStmt, RollbackStmt,
+            StmtCount };
 
 constexpr std::array<const char*, StmtCount> kSql = {
     "SELECT kind, value FROM prefs WHERE key = ?1",
@@ -21,6 +29,9 @@ constexpr std::array<const char*, StmtCount> kSql = {
     "DELETE FROM prefs WHERE key = ?1",
     "DELETE FROM prefs",
     "SELECT key, kind, value FROM prefs ORDER BY key",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
 };
 
 // `value` has no declared type so integers stay integers and text stays text.
@@ -31,12 +42,29 @@ constexpr const char* kSchema =
 constexpr std::string_view kIntKind = "int";
 constexpr std::string_view kStringKind = "string";
 
+using Value = std::variant<int, std::string>;
+using Clock = std::chrono::steady_clock;
+
 struct Store {
     sqlite3* db = nullptr;
     std::array<sqlite3_stmt*, StmtCount> stmts{};
     std::string name;  // the file, or ":memory:"
     bool failureLogged = false;
+    bool wal = false;
+
+    // Writes not yet committed: those of an open batch, or those the file would not take.
+    // A key mapped to nothing was deleted.
+    std::map<std::string, std::optional<Value>, std::less<>> pending;
+    bool pendingDeleteAll = false;
+    bool saveFailing = false;
+    bool sessionOnly = false;
+    Clock::time_point lastTry;
+    int logFrames = 0;
+    std::unique_ptr<PrefsCheckpointer> checkpointer;
 };
+
+int batchDepth = 0;
+bool checkpointAfterBatch = false;   // a save point asked for inside a batch waits for its commit
 
 Store& S() {
     static Store s;
@@ -172,6 +200,7 @@ Attempt TryOpen(const std::string& file, Store& out, std::string& why) {
     // WAL with synchronous=NORMAL: a commit is one append to the log with no fsync, durable
     // against a process kill; a power cut may drop the last commits but never corrupts.
     // Without WAL (e.g. no shared memory on this file system) fall back to a synced journal.
+    bool wal = false;
     if (file != ":memory:") {
         std::string mode;
         if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &check, nullptr) == SQLITE_OK) {
@@ -180,6 +209,7 @@ Attempt TryOpen(const std::string& file, Store& out, std::string& why) {
         }
         if (mode == "wal") {
             Exec(db, "PRAGMA synchronous = NORMAL");
+            wal = true;
         } else {
             if (IsDamage(sqlite3_extended_errcode(db))) return fail(Attempt::Damaged, sqlite3_errmsg(db));
             Log::Warning("Prefs: " + file + " cannot use a write-ahead log (journal mode \"" + mode +
@@ -196,6 +226,18 @@ Attempt TryOpen(const std::string& file, Store& out, std::string& why) {
     out.stmts = stmts;
     out.name = file;
     out.failureLogged = false;
+    out.wal = wal;
+    if (wal) {
+        // Our hook replaces SQLite's own copy on commit, which would run on this thread.
+        sqlite3_wal_hook(
+            db,
+            [](void*, sqlite3*, const char*, int frames) {
+                S().logFrames = frames;
+                return SQLITE_OK;
+            },
+            nullptr);
+        out.checkpointer = std::make_unique<PrefsCheckpointer>(file);
+    }
     return Attempt::Ok;
 }
 
@@ -248,7 +290,154 @@ Prefs::OpenResult FallBackToMemory(Prefs::OpenResult r) {
     return r;
 }
 
+
+// A store file of no bytes with no log holds nothing a store would have written: it was
+// cut short (a full disk, a bad copy), so it counts as damage rather than a fresh start.
+std::string EmptyFileDamage(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != 0 || ec) return {};
+    auto logSize = std::filesystem::file_size(file + "-wal", ec);
+    if (!ec && logSize > 0) return {};
+    return "the file is empty";
+}
+
+// Keeps a copy of a damaged log beside the store before SQLite drops its broken tail.
+std::string CopyLogAside(const std::string& file, std::string& why) {
+    const std::string base = file + "-wal.damaged-" + Stamp();
+    std::string target = base;
+    for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
+    std::error_code ec;
+    std::filesystem::copy_file(file + "-wal", target, ec);
+    if (ec) {
+        why = ec.message();
+        return {};
+    }
+    return target;
+}
+
+bool Step(Stmt which) {
+    Use q(which);
+    return sqlite3_step(*q) == SQLITE_DONE;
+}
+
+bool Put(std::string_view key, const Value& v) {
+    Use q(SetStmt);
+    BindText(*q, 1, key);
+    if (auto* i = std::get_if<int>(&v)) {
+        BindText(*q, 2, kIntKind);
+        sqlite3_bind_int(*q, 3, *i);
+    } else {
+        BindText(*q, 2, kStringKind);
+        BindText(*q, 3, std::get<std::string>(v));
+    }
+    return sqlite3_step(*q) == SQLITE_DONE;
+}
+
+bool Remove(std::string_view key) {
+    Use q(DeleteStmt);
+    BindText(*q, 1, key);
+    return sqlite3_step(*q) == SQLITE_DONE;
+}
+
+// Commits every pending write as one transaction; on failure nothing of it is stored and
+// the writes stay pending. `why` gets SQLite's reason.
+bool Flush(Store& s, std::string& why) {
+    if (s.pending.empty() && !s.pendingDeleteAll) return true;
+    // One write needs no explicit transaction: the statement is its own.
+    bool single = s.pending.size() == 1 && !s.pendingDeleteAll;
+    bool ok = single || Step(BeginStmt);
+    if (ok && s.pendingDeleteAll) ok = Step(DeleteAllStmt);
+    for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it)
+        ok = it->second ? Put(it->first, *it->second) : Remove(it->first);
+    if (ok && !single) ok = Step(CommitStmt);
+    if (!ok) {
+        why = sqlite3_errmsg(s.db);
+        if (!sqlite3_get_autocommit(s.db)) Step(RollbackStmt);
+        return false;
+    }
+    s.pending.clear();
+    s.pendingDeleteAll = false;
+    return true;
+}
+
+void NoteCommit(Store& s) {
+    if (!s.checkpointer) return;
+    if (s.checkpointer->Usable()) {
+        s.checkpointer->Committed(s.logFrames);
+        return;
+    }
+    // Without the copying thread the log would grow for ever: let SQLite copy on commit.
+    Log::Warning("Prefs: the background copy of " + s.name + " could not start; copying on this thread instead");
+    s.checkpointer.reset();
+    sqlite3_wal_autocheckpoint(s.db, 1000);
+}
+
+// Commits what is pending unless a batch is open. After a failure it tries again at most
+// once per retrySeconds (`now` ignores that), keeping the writes in memory meanwhile.
+void Commit(bool now = false) {
+    auto& s = S();
+    if (!s.db || batchDepth > 0 || s.sessionOnly || (s.pending.empty() && !s.pendingDeleteAll)) return;
+    auto t = Clock::now();
+    if (s.saveFailing && !now && t - s.lastTry < std::chrono::duration<double>(Prefs::retrySeconds)) return;
+    s.lastTry = t;
+    std::string why;
+    if (Flush(s, why)) {
+        if (s.saveFailing) Log::Info("Prefs: saving works again; the progress kept in memory is saved in " + s.name);
+        s.saveFailing = false;
+        NoteCommit(s);
+        if (Prefs::afterCommit) Prefs::afterCommit();
+        return;
+    }
+    if (s.saveFailing) return;
+    s.saveFailing = true;
+    Log::Error("Prefs: saving to " + s.name + " failed (" + why +
+               "); play goes on and the store keeps trying (further failures not logged)");
+    if (Prefs::onSaveProblem)
+        Prefs::onSaveProblem("Your progress could not be saved (" + why +
+                             "). You can keep playing: it is kept, and saved as soon as there is room on the device again.");
+}
+
+// The write of `key` still waiting to be committed, if any: a value, or nothing for a
+// deleted key. Null when the store file has the last word.
+const std::optional<Value>* Kept(std::string_view key) {
+    static const std::optional<Value> none;
+    auto& s = S();
+    if (s.pending.empty() && !s.pendingDeleteAll) return nullptr;
+    if (auto it = s.pending.find(key); it != s.pending.end()) return &it->second;
+    return s.pendingDeleteAll ? &none : nullptr;
+}
+
+void Keep(std::string_view key, std::optional<Value> v) {
+    auto& s = S();
+    // The usual case, a lone write with nothing kept back: straight to the file.
+    if (batchDepth == 0 && !s.saveFailing && !s.sessionOnly && s.pending.empty() && !s.pendingDeleteAll) {
+        if (v ? Put(key, *v) : Remove(key)) {
+            NoteCommit(s);
+            if (Prefs::afterCommit) Prefs::afterCommit();
+            return;
+        }
+        s.pending.emplace(std::string(key), std::move(v));
+        Commit(true);   // fails again, and tells the player
+        return;
+    }
+    auto it = s.pending.find(key);
+    if (it == s.pending.end()) s.pending.emplace(std::string(key), std::move(v));
+    else it->second = std::move(v);
+    Commit();
+}
+
 }  // namespace
+
+Prefs::Batch::Batch() { ++batchDepth; }
+
+Prefs::Batch::~Batch() {
+    if (--batchDepth > 0) return;
+    Commit();
+    if (checkpointAfterBatch) {
+        checkpointAfterBatch = false;
+        Prefs::Checkpoint();
+    }
+}
 
 Prefs::OpenResult Prefs::Open(const std::filesystem::path& file) {
     Close();
@@ -262,14 +451,35 @@ Prefs::OpenResult Prefs::Open(const std::filesystem::path& file) {
     }
 
     std::string why;
-    Attempt a = TryOpen(name, S(), why);
-    if (a == Attempt::Ok) return r;
+    std::string damage = EmptyFileDamage(name);
+    Attempt a = Attempt::Damaged;
+    std::string logNote;
+    if (damage.empty()) {
+        PrefsLogCheck log = PrefsLogCheck::Inspect(name + "-wal");
+        if (log.damaged) {
+            std::string copyWhy;
+            std::string copy = CopyLogAside(name, copyWhy);
+            logNote = "the save log of " + name + " was damaged (" + log.why + "): the progress since the last day end (" +
+                      std::to_string(log.lostCommits) + " saved step(s)) was lost. " +
+                      (copy.empty() ? "No copy could be kept (" + copyWhy + ")." : "A copy of the log is kept at " + copy + ".");
+        }
+        a = TryOpen(name, S(), why);
+        damage = why;
+    }
+    if (a == Attempt::Ok) {
+        if (logNote.empty()) return r;
+        // Drop the broken tail now, so the next start does not find it again.
+        sqlite3_wal_checkpoint_v2(S().db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        r.ok = false;
+        r.error = "Prefs: " + logNote;
+        Log::Error(r.error);
+        return r;
+    }
     if (a == Attempt::Failed) {
         r.error = "Prefs: could not open " + name + " (" + why + ")";
         return FallBackToMemory(std::move(r));
     }
 
-    std::string damage = why;
     why.clear();
     r.movedAsideTo = MoveAside(name, why);
     if (r.movedAsideTo.empty()) {
@@ -301,6 +511,12 @@ void Prefs::OpenInMemory() {
 void Prefs::Close() {
     auto& s = S();
     if (!s.db) return;
+    Prefs::SetSessionOnly(false);
+    Commit(true);
+    if (!s.pending.empty() || s.pendingDeleteAll)
+        Log::Error("Prefs: " + std::to_string(s.pending.size()) + " unsaved write(s) could not be saved to " + s.name +
+                   " before closing");
+    s.checkpointer.reset();   // its connection goes first, so ours makes the final copy
     CloseDb(s.db, s.stmts);
     s = Store{};
 }
@@ -309,6 +525,12 @@ bool Prefs::IsOpen() { return S().db != nullptr; }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     if (!Ready()) return defaultValue;
+    if (auto* k = Kept(key)) {
+        if (!*k) return defaultValue;
+        if (auto* i = std::get_if<int>(&**k)) return *i;
+        Mismatch(key, "an int");
+        return defaultValue;
+    }
     Use q(GetStmt);
     BindText(*q, 1, key);
     int rc = sqlite3_step(*q);
@@ -327,15 +549,17 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
 
 void Prefs::SetInt(std::string_view key, int value) {
     if (!Ready()) return;
-    Use q(SetStmt);
-    BindText(*q, 1, key);
-    BindText(*q, 2, kIntKind);
-    sqlite3_bind_int(*q, 3, value);
-    if (sqlite3_step(*q) != SQLITE_DONE) Failed("saving", key);
+    Keep(key, Value(value));
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     if (!Ready()) return std::string(defaultValue);
+    if (auto* k = Kept(key)) {
+        if (!*k) return std::string(defaultValue);
+        if (auto* t = std::get_if<std::string>(&**k)) return *t;
+        Mismatch(key, "a string");
+        return std::string(defaultValue);
+    }
     Use q(GetStmt);
     BindText(*q, 1, key);
     int rc = sqlite3_step(*q);
@@ -353,15 +577,12 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
     if (!Ready()) return;
-    Use q(SetStmt);
-    BindText(*q, 1, key);
-    BindText(*q, 2, kStringKind);
-    BindText(*q, 3, value);
-    if (sqlite3_step(*q) != SQLITE_DONE) Failed("saving", key);
+    Keep(key, Value(std::string(value)));
 }
 
 bool Prefs::HasKey(std::string_view key) {
     if (!Ready()) return false;
+    if (auto* k = Kept(key)) return k->has_value();
     Use q(HasStmt);
     BindText(*q, 1, key);
     int rc = sqlite3_step(*q);
@@ -371,26 +592,65 @@ bool Prefs::HasKey(std::string_view key) {
 
 void Prefs::DeleteKey(std::string_view key) {
     if (!Ready()) return;
-    Use q(DeleteStmt);
-    BindText(*q, 1, key);
-    if (sqlite3_step(*q) != SQLITE_DONE) Failed("deleting", key);
+    Keep(key, std::nullopt);
 }
 
 void Prefs::DeleteAll() {
     if (!Ready()) return;
-    Use q(DeleteAllStmt);
-    if (sqlite3_step(*q) != SQLITE_DONE) Failed("deleting", "every key");
+    S().pending.clear();
+    S().pendingDeleteAll = true;
+    Commit();
 }
 
 std::vector<std::pair<std::string, std::string>> Prefs::All() {
     std::vector<std::pair<std::string, std::string>> out;
     if (!Ready()) return out;
-    Use q(AllStmt);
-    int rc;
-    while ((rc = sqlite3_step(*q)) == SQLITE_ROW) {
+    auto& s = S();
+    std::map<std::string, std::string> rows;
+    if (!s.pendingDeleteAll) {
+        Use q(AllStmt);
+        int rc;
         // Integers come back as their decimal text; anything else as stored.
-        out.emplace_back(std::string(ColumnText(*q, 0)), std::string(ColumnText(*q, 2)));
+        while ((rc = sqlite3_step(*q)) == SQLITE_ROW) rows[std::string(ColumnText(*q, 0))] = ColumnText(*q, 2);
+        if (rc != SQLITE_DONE) Failed("listing", "every key");
     }
-    if (rc != SQLITE_DONE) Failed("listing", "every key");
+    for (auto& [key, v] : s.pending) {
+        if (!v) rows.erase(key);
+        else if (auto* i = std::get_if<int>(&*v)) rows[key] = std::to_string(*i);
+        else rows[key] = std::get<std::string>(*v);
+    }
+    out.assign(rows.begin(), rows.end());
     return out;
 }
+
+void Prefs::Checkpoint(bool wait) {
+    auto& s = S();
+    if (!s.db || !s.wal) return;
+    if (batchDepth > 0 && !wait) {
+        checkpointAfterBatch = true;
+        return;
+    }
+    if (s.checkpointer) s.checkpointer->Request(wait);
+    else sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+bool Prefs::HasUnsavedWrites() { return S().saveFailing; }
+
+bool Prefs::RetryUnsavedWrites() {
+    Commit(true);
+    return !S().saveFailing;
+}
+
+void Prefs::SetSessionOnly(bool on) {
+    auto& s = S();
+    if (s.sessionOnly == on) return;
+    if (!on) {
+        s.pending.clear();
+        s.pendingDeleteAll = false;
+    } else {
+        Commit(true);   // what came before is the player's and is saved
+    }
+    s.sessionOnly = on;
+}
+
+bool Prefs::SessionOnly() { return S().sessionOnly; }

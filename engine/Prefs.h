@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -7,10 +8,24 @@
 
 // The persistent key-value store: 32-bit integers and strings under text keys, in one
 // SQLite file in the data folder. Nothing is cached: every read asks the store and every
-// write is its own committed transaction, so killing the process loses at most the write
-// in flight. Main thread only.
+// write is committed before it returns (a Batch commits its writes together), so killing
+// the process loses at most the step in flight. A commit is an append to the write-ahead
+// log; a thread of its own copies the log into the file at quiet moments and syncs it.
+// When a write fails (a full disk) play goes on: the writes are kept in memory, reads see
+// them, the player is told once, and the store tries again until they are saved.
+// Main thread only.
 class Prefs {
 public:
+    // Groups the writes made while it lives into one commit: after a crash or a power cut
+    // either all of them are stored or none. Batches nest; the outermost one commits.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     // `ok` is false when anything went wrong; `error` then says what, for the player.
     // The store is usable either way: a damaged file is moved aside (`movedAsideTo`) and a
     // fresh one started; a file that cannot be used at all leaves an in-memory store.
@@ -38,4 +53,22 @@ public:
 
     // Every key with its value as text, sorted by key: for the state dump.
     static std::vector<std::pair<std::string, std::string>> All();
+
+    // A save point (a day end): asks for the log to be copied into the file now, so a
+    // damaged log later loses at most what came after. With `wait`, returns once done.
+    static void Checkpoint(bool wait = false);
+    // Writes kept in memory because the file would not take them.
+    static bool HasUnsavedWrites();
+    // Tries to save the kept writes now (it is also tried on later writes, at most every `retrySeconds`).
+    static bool RetryUnsavedWrites();
+    // While on, writes are kept in memory only (reads see them) and dropped when it is
+    // switched off or the store closes: a stand-in session never touches saved progress.
+    static void SetSessionOnly(bool on);
+    static bool SessionOnly();
+    // Told once when writes start failing (the message is for the player); set by the app.
+    static inline std::function<void(const std::string& message)> onSaveProblem;
+    static inline double retrySeconds = 1.0;
+    // Called after every commit, when its writes are in the file: a test looks at each
+    // state a crash could leave.
+    static inline std::function<void()> afterCommit;
 };

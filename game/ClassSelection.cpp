@@ -178,6 +178,7 @@ void ClassSelection::TakeOffer() {
     // A reward that arrives after the screen has closed (an old ad request) takes nothing.
     if (!gameObject()->activeSelf() || datas.empty()) return;
     int i = std::clamp(currentShowingClass, 0, OfferCount() - 1);
+    Prefs::Batch batch;   // the class, its room and the day's first level are stored together
     SetSelectedClassIndex(datas[i].roomPrefabIndex);
     GameManager::SetCurrentSubjectIndex(i);
     gameObject()->SetActive(false);

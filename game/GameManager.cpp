@@ -211,26 +211,37 @@ void GameManager::DestroyCurrentLevel() {
     currentLevel.reset();
 }
 
-void GameManager::AdvanceLevel() {
-    SetLevelNum(LevelNum() + 1);
-    if (LevelNum() >= LevelCount(DayNum())) {
-        SetDayNum(DayNum() + 1);
-        SetPreviewDayNum(PreviewDayNum() + 1);
+bool GameManager::StoreAdvance(bool wrapAlways) {
+    bool dayOver;
+    {
+        // One commit: a crash or a power cut leaves the old place or the new, never a mix.
+        Prefs::Batch batch;
+        SetLevelNum(LevelNum() + 1);
+        dayOver = LevelNum() >= LevelCount(DayNum());
+        if (dayOver) {
+            SetDayNum(DayNum() + 1);
+            SetPreviewDayNum(PreviewDayNum() + 1);
+        }
+        if ((dayOver || wrapAlways) && DayNum() >= static_cast<int>(days.size())) SetDayNum(0);
     }
-    if (DayNum() >= static_cast<int>(days.size())) SetDayNum(0);
+    // A day end is a save point: a damaged log later loses at most the day in play.
+    if (dayOver) Prefs::Checkpoint();
+    return dayOver;
 }
 
 void GameManager::StartNextLevel() {
+    // The move is stored now, together with whatever the caller stores in its batch (a
+    // claim's pay); the screen follows it behind the fade.
+    bool dayOver = StoreAdvance(false);
     Ref<GameManager> self(this);
     Transition::FadeIn(
-        [self] {
+        [self, dayOver] {
             Tween::DelayedCall(
                 0.6f,
-                [self] {
+                [self, dayOver] {
                     GameManager* gm = self.get();
                     if (!gm) return;
-                    SetLevelNum(LevelNum() + 1);
-                    if (LevelNum() >= gm->LevelCount(DayNum())) {
+                    if (dayOver) {
                         gm->OnDayOver();
                     } else {
                         gm->DestroyCurrentLevel();
@@ -244,10 +255,6 @@ void GameManager::StartNextLevel() {
 }
 
 void GameManager::OnDayOver() {
-    SetDayNum(DayNum() + 1);
-    SetPreviewDayNum(PreviewDayNum() + 1);
-    if (DayNum() >= static_cast<int>(days.size())) SetDayNum(0);
-
     if (DayNum() == FbRemoteValues::rateUsLevel) {
         Log::Info("Kelto_RateUsCalled");
         if (AdController* ac = AdController::instance.get())
@@ -269,7 +276,7 @@ void GameManager::OnDayOver() {
 
 void GameManager::StartNextLevelWithoutTransition() {
     DestroyCurrentLevel();
-    AdvanceLevel();
+    StoreAdvance(true);
     ApplyNextScreenRule(false);
 }
 

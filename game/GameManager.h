@@ -76,7 +76,10 @@ public:
 private:
     void StartCurrentLevel(bool instant = true);
     void ApplyNextScreenRule(bool instant = true);
-    void AdvanceLevel();
+    // Stores the move to the next slot, and to the next day when this one is over, as one
+    // commit; returns whether the day is over. `wrapAlways` also brings a day past the
+    // schedule back to 0 when the day goes on.
+    bool StoreAdvance(bool wrapAlways);
     void OnDayOver();
     void DestroyCurrentLevel();
     // Brings a stored day or level outside the schedule back into it (logged).

@@ -30,7 +30,8 @@ bool RaycastSprites(const Camera& camera, glm::vec2 screen, int layers, RaycastH
 }  // namespace
 
 void GestureRecognition::Start() {
-    if (trainingSet.empty()) trainingSet.Load(templateFolder);
+    if (trainingSet.empty())
+        trainingSet.Load(templateFolder.empty() ? MarkRecognizer::ShippedTemplateFolder() : templateFolder);
 }
 
 void GestureRecognition::Update() {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Object.h"
 #include "engine/Template.h"
 #include "engine/anim/Animator.h"
@@ -76,8 +77,13 @@ void Level::ClaimButton() {
     SoundManager::PlayButtonClick();
     if (claimed_) return;
     claimed_ = true;
-    GameData::SetCash(GameData::Cash() + RewardCash);
-    if (GameManager* gm = GameManager::Instance.get()) gm->StartNextLevel();
+    {
+        // Pay and move on in one commit: closing the game during the fade (when the
+        // interstitial pops up) must neither replay a paid level nor lose the pay.
+        Prefs::Batch batch;
+        GameData::SetCash(GameData::Cash() + RewardCash);
+        if (GameManager* gm = GameManager::Instance.get()) gm->StartNextLevel();
+    }
     if (FbRemoteValues::levelCompleteInterEnabled) AdsManager::ShowInterstitialAd("lvl_complt", nullptr);
 }
 
@@ -89,6 +95,7 @@ void Level::TripleClaimButton() {
         Level* l = self.get();
         if (!l || l->claimed_) return;
         l->claimed_ = true;
+        Prefs::Batch batch;
         GameData::SetCash(GameData::Cash() + 2 * l->RewardCash);
         if (GameManager* gm = GameManager::Instance.get()) gm->StartNextLevel();
     };

@@ -5,13 +5,16 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/AssetFolder.h"
 #include "engine/Log.h"
 #include "gesture/PointCloudRecognizer.h"
 #include "gesture/TemplateReader.h"
 
 namespace fs = std::filesystem;
 
-fs::path MarkRecognizer::defaultTemplateFolder = fs::path(CLASSACT_ASSET_DIR) / "GestureSet" / "10-stylus-MEDIUM";
+fs::path MarkRecognizer::defaultTemplateFolder;
+
+fs::path MarkRecognizer::ShippedTemplateFolder() { return AssetFolder::Root() / "GestureSet" / "10-stylus-MEDIUM"; }
 
 namespace {
 // A folder as read from disk, with what was wrong with it, so that every later load from
@@ -78,5 +81,5 @@ GestureResult MarkRecognizer::TrainingSet::Recognize(std::span<const GesturePoin
 }
 
 void MarkRecognizer::Start() {
-    if (trainingSet.empty()) trainingSet.Load(templateFolder);
+    if (trainingSet.empty()) trainingSet.Load(templateFolder.empty() ? ShippedTemplateFolder() : templateFolder);
 }

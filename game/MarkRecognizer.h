@@ -38,10 +38,12 @@ public:
         std::unique_ptr<PointCloudRecognizer> recognizer;
     };
 
-    // Where the shipped templates live; the app may point it elsewhere before scenes build.
+    // The template folder new recognizers start with; empty: the shipped set.
     static std::filesystem::path defaultTemplateFolder;
+    // The shipped set, in the asset folder.
+    static std::filesystem::path ShippedTemplateFolder();
 
-    // The folder this recognizer loads at start; tests point it at their own sets.
+    // The folder this recognizer loads at start (empty: the shipped set); tests point it at their own sets.
     std::filesystem::path templateFolder = defaultTemplateFolder;
     TrainingSet trainingSet;
 

@@ -4,6 +4,7 @@
 
 #include "adlayer/FBAnalytics.h"
 #include "engine/Object.h"
+#include "engine/Prefs.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
@@ -47,9 +48,11 @@ void NewGamePanel::UnlockNewLevel() {
         SoundManager::PlaySfx(newLevelClip);
         if (Text* t = newGamePrice.get()) t->text = "$" + std::to_string(unlockedData.price);
         if (canPay) {
-            GameData::SetCash(cash - unlockedData.price);
             // Paid is owned: the unlock is kept even if the player continues (or quits)
-            // without watching the strip.
+            // without watching the strip. Price and unlock are one commit, so a crash
+            // between them can neither take the cash for nothing nor charge twice.
+            Prefs::Batch batch;
+            GameData::SetCash(cash - unlockedData.price);
             unlockedData.SetIsUnlocked(true);
             paidOffer_ = true;
         }

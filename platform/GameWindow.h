@@ -2,12 +2,23 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+// Where a window sits on the desktop: its windowed position and size (kept while it is full
+// screen), and whether it is full screen.
+struct WindowPlace {
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    bool fullscreen = false;
+};
 
 struct WindowOptions {
     int width = 540;
     int height = 960;
+    std::optional<int> x, y;   // desktop position; none: centred
+    bool fullscreen = false;
     std::string title = "Class Act";
     bool mute = false;
     bool hidden = false;   // tests: no window on screen
@@ -38,4 +49,8 @@ public:
     // e.g. "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe ...)".
     virtual std::string RendererDescription() const = 0;
     virtual bool audioOpen() const = 0;
+    // Where the window is now, to open it there next time.
+    virtual WindowPlace Place() const = 0;
+    // F11 does the same.
+    virtual void SetFullscreen(bool on) = 0;
 };

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/audio/AudioBackend.h"
 #include "platform/DeviceInfo.h"
+#include "platform/GameIcon.h"
 #include "platform/GlRenderer.h"
 #include "platform/InputMapping.h"
 #include "platform/MixerAudioBackend.h"
@@ -45,6 +47,16 @@ bool SoundOutputLikely() {
     return false;
 }
 
+// A remembered place counts only while its middle is on a display that is still there.
+bool OnSomeDisplay(int x, int y, int width, int height) {
+    SDL_Point middle{x + width / 2, y + height / 2};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&middle, &bounds)) return true;
+    }
+    return false;
+}
+
 const char* GlString(GLenum name) {
     const GLubyte* s = glGetString(name);
     return s ? reinterpret_cast<const char*>(s) : "?";
@@ -56,13 +68,14 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& option
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    const char* kNoDisplay = "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)";
     if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
-        error = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+        error = kNoDisplay;
         return nullptr;
     }
     std::unique_ptr<SdlGameWindow> w(new SdlGameWindow());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
+        error = std::string("the display does not open: ") + SDL_GetError();
         return nullptr;
     }
     w->videoInit_ = true;
@@ -71,10 +84,13 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& option
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-        error = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+        error = kNoDisplay;
         return nullptr;
     }
     if (!w->CreateContext(options, error)) return nullptr;
+    w->SetIcon();
+    w->RememberWindowedPlace();
+    if (options.fullscreen) w->SetFullscreen(true);
 
     w->renderer_ = std::make_unique<GlRenderer>();
     if (!w->renderer_->Init(w->gles_, options.samples, error)) {
@@ -95,6 +111,8 @@ bool SdlGameWindow::CreateContext(const WindowOptions& options, std::string& err
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     int width = std::max(options.width, 64), height = std::max(options.height, 64);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.x && options.y && OnSomeDisplay(*options.x, *options.y, width, height)) x = *options.x, y = *options.y;
     std::string why;
     // GL ES 3.0 first (the phone's API); desktop GL 3.3 core runs the same shaders.
     for (bool es : {true, false}) {
@@ -108,10 +126,9 @@ bool SdlGameWindow::CreateContext(const WindowOptions& options, std::string& err
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, flags);
+        window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
         if (!window_) {
-            error = std::string("no display: ") + SDL_GetError();
+            error = std::string("the window does not open: ") + SDL_GetError();
             return false;
         }
         context_ = SDL_GL_CreateContext(window_);
@@ -172,6 +189,35 @@ SdlGameWindow::~SdlGameWindow() {
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlGameWindow::SetIcon() {
+    constexpr int kSize = 64;
+    std::vector<uint8_t> rgba = GameIcon::Draw(kSize);
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kSize, kSize, 32, kSize * 4,
+                                                               SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void SdlGameWindow::RememberWindowedPlace() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+WindowPlace SdlGameWindow::Place() const {
+    WindowPlace p = windowed_;
+    p.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return p;
+}
+
+void SdlGameWindow::SetFullscreen(bool on) {
+    RememberWindowedPlace();   // no-op while already full screen
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::WarnOnce("fullscreen", std::string("Full screen is not available: ") + SDL_GetError());
+    UpdateScreenSize();
+}
+
 void SdlGameWindow::UpdateScreenSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -205,6 +251,8 @@ void SdlGameWindow::HandleEvent(const SDL_Event& e) {
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseHeld();
             else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onPause) onPause(true);
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED && onPause) onPause(false);
+            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                RememberWindowedPlace();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerActive_) break;
@@ -240,6 +288,11 @@ void SdlGameWindow::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                // The window's own key, as in any desktop program; the game never sees it.
+                if (e.type == SDL_KEYDOWN) SetFullscreen(!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN));
+                break;
+            }
             Key k = InputMapping::KeyFromSdl(e.key.keysym.sym);
             if (k == Key::None) break;
             bool down = e.type == SDL_KEYDOWN;

@@ -22,6 +22,8 @@ public:
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
     std::string RendererDescription() const override { return description_; }
     bool audioOpen() const override { return audio_ != nullptr; }
+    WindowPlace Place() const override;
+    void SetFullscreen(bool on) override;
 
     void HandleEvent(const SDL_Event& e);
     SDL_Window* sdlWindow() const { return window_; }
@@ -33,6 +35,8 @@ private:
     void OpenAudio(bool mute);
     void UpdateScreenSize();
     void ReleaseHeld();
+    void RememberWindowedPlace();
+    void SetIcon();
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -42,6 +46,7 @@ private:
     std::shared_ptr<MixerAudioBackend> audio_;
     std::string description_;
     bool quit_ = false;
+    WindowPlace windowed_;   // the last place while not full screen
     bool mouseHeld_ = false;
     bool fingerActive_ = false;
     SDL_FingerID finger_ = 0;

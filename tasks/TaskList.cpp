@@ -2,6 +2,9 @@
 
 #include "tasks/AskTheClass/AskTheClassTask.h"
 #include "tasks/BreakTheFight/BreakTheFightTask.h"
+#include "tasks/EraseTheBlackboard/EraseTheBlackboardTask.h"
+#include "tasks/FindTheCheater/FindTheCheaterTask.h"
+#include "tasks/MarkTheBox/MarkTheBoxTask.h"
 #include "tasks/MonitorTheHall/MonitorTheHallTask.h"
 #include "tasks/Practice/PracticeTask.h"
 #include "tasks/SharpenThePencil/SharpenThePencilTask.h"
@@ -12,8 +15,11 @@ const std::vector<TaskDefinition>& AllTasks() {
         PracticeTask(),
         AskTheClassTask(),
         SharpenThePencilTask(),
+        MarkTheBoxTask(),
         MonitorTheHallTask(),
         BreakTheFightTask(),
+        EraseTheBlackboardTask(),
+        FindTheCheaterTask(),
     };
     return tasks;
 }

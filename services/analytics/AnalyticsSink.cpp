@@ -9,11 +9,10 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 
-AnalyticsSink::AnalyticsSink(std::string filePath) : path_(std::move(filePath)) {}
+AnalyticsSink::AnalyticsSink(std::string filePath, size_t maxFileBytes)
+    : path_(std::move(filePath)), maxFileBytes_(maxFileBytes) {}
 
-AnalyticsSink::~AnalyticsSink() {
-    if (file_) std::fclose(file_);
-}
+AnalyticsSink::~AnalyticsSink() = default;
 
 void AnalyticsSink::SetSecrets(std::vector<std::string> secrets) {
     secrets_.clear();
@@ -54,18 +53,16 @@ void AnalyticsSink::Write(std::string_view source, std::string_view name, std::v
     }
     e.params = std::move(params);
 
-    if (!path_.empty() && !file_ && !openFailed_) {
-        file_ = std::fopen(path_.c_str(), "a");
-        if (!file_) {
+    if (!path_.empty() && !file_.IsOpen() && !openFailed_) {
+        if (!file_.Open(path_, maxFileBytes_)) {
             openFailed_ = true;
             Log::Warning("analytics: cannot open " + path_ + " for writing; events are kept in memory only");
         }
     }
-    if (file_) {
+    if (file_.IsOpen()) {
         std::string line = ToJsonLine(e);
         line += '\n';
-        std::fwrite(line.data(), 1, line.size(), file_);
-        std::fflush(file_);
+        file_.Append(line);
     }
     ++written_;
     if (recent_.size() >= RecentSize) recent_.pop_front();

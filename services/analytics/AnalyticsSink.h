@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/LogFile.h"
 #include "services/analytics/AnalyticsEvent.h"
 
 // Where every analytics service of the local defaults writes: one JSON object per line,
@@ -14,7 +15,8 @@
 class AnalyticsSink {
 public:
     AnalyticsSink() = default;                     // memory only
-    explicit AnalyticsSink(std::string filePath);  // appended to; created on the first event
+    // Appended to, created on the first event; past `maxFileBytes` it moves to "<path>.1".
+    explicit AnalyticsSink(std::string filePath, size_t maxFileBytes = LogFile::kDefaultMaxBytes);
     ~AnalyticsSink();
     AnalyticsSink(const AnalyticsSink&) = delete;
     AnalyticsSink& operator=(const AnalyticsSink&) = delete;
@@ -48,7 +50,8 @@ private:
     std::string Clean(std::string text) const;
 
     std::string path_;
-    std::FILE* file_ = nullptr;
+    LogFile file_;
+    size_t maxFileBytes_ = LogFile::kDefaultMaxBytes;
     bool openFailed_ = false;
     bool enabled_ = true;
     std::vector<std::string> secrets_;

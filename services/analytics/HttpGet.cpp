@@ -87,7 +87,14 @@ bool DecodeChunked(const std::string& in, std::string& out, size_t maxBody) {
 
 std::string HttpGet::Label(const std::string& url) {
     size_t cut = url.find_first_of("?#");
-    return cut == std::string::npos ? url : url.substr(0, cut);
+    std::string label = cut == std::string::npos ? url : url.substr(0, cut);
+    // A user name and password before the host never reach a log line.
+    size_t scheme = label.find("://");
+    size_t from = scheme == std::string::npos ? 0 : scheme + 3;
+    size_t end = label.find('/', from);
+    size_t at = label.rfind('@', end == std::string::npos ? std::string::npos : end);
+    if (at != std::string::npos && at >= from) label.erase(from, at + 1 - from);
+    return label;
 }
 
 std::optional<HttpGet::Url> HttpGet::ParseUrl(const std::string& url, std::string* error) {

@@ -26,6 +26,6 @@ public:
     };
     static std::optional<Url> ParseUrl(const std::string& url, std::string* error);
 
-    // The URL without its query and fragment, for log lines.
+    // The URL without its user information, query and fragment, for log lines.
     static std::string Label(const std::string& url);
 };

@@ -14,10 +14,10 @@
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "services/Services.h"
-#include "services/ads/FakeAdNetwork.h"
-#include "services/analytics/FakeAnalyticsService.h"
-#include "services/analytics/FakeGameAnalytics.h"
-#include "services/analytics/FakeRemoteConfig.h"
+#include "testsupport/FakeAdNetwork.h"
+#include "testsupport/FakeAnalyticsService.h"
+#include "testsupport/FakeGameAnalytics.h"
+#include "testsupport/FakeRemoteConfig.h"
 
 // Records what the layer hands to the revenue attribution service.
 class CapturingRevenue : public RevenueAttributionService {

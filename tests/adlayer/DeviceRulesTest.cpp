@@ -173,6 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadJsonCase{"osOutOfRange", R"({"platform":"Android","androidSettings":[{"os":"42"}]})"},
                       BadJsonCase{"osInWrongCase", R"({"platform":"Android","androidSettings":[{"os":"android_10"}]})"},
                       BadJsonCase{"wrongType", R"({"allDevicesSettings":{"AdDelay":"soon"}})"},
+                      // Beyond any integer: rejected before the conversion, which would be undefined.
+                      BadJsonCase{"hugeDelay", R"({"allDevicesSettings":{"AdDelay":1e300}})"},
+                      BadJsonCase{"hugeNegativeDelay", R"({"allDevicesSettings":{"AdDelay":-1e300}})"},
+                      BadJsonCase{"justPastTheRange", R"({"allDevicesSettings":{"AdDelay":2147483648}})"},
+                      BadJsonCase{"fractionalDelay", R"({"allDevicesSettings":{"AdDelay":2.5}})"},
                       BadJsonCase{"notAnObject", "[1,2,3]"},
                       BadJsonCase{"tooDeep", std::string(40, '[') + std::string(40, ']')}),
     [](const auto& info) { return std::string(info.param.name); });

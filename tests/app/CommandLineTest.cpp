@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,17 @@ INSTANTIATE_TEST_SUITE_P(Script, CommandLineArgs, ::testing::Values(
     ArgsCase{{"--script", "s.txt", "--schedule", "days.json", "--seed", "3", "--fresh"}, ""},
     ArgsCase{{"--script"}, "--script needs a file"},
     ArgsCase{{"--script", ""}, "--script needs a file"},
+    ArgsCase{{"--headless", "--script", std::filesystem::temp_directory_path().string()}, "is a folder"},
+    ArgsCase{{"--script", "some-script.txt"}, ""},   // a missing file is the script loader's to report
     ArgsCase{{"--script", "s.txt", "--autoplay"}, ""},
     ArgsCase{{"--autoplay", "--days", "2"}, ""},
     ArgsCase{{"--days", "2"}, "--days goes with --autoplay"},
     ArgsCase{{"--schedule"}, "--schedule needs a file"},
     ArgsCase{{"--seconds", "-1"}, "--seconds needs a number of seconds"},
     ArgsCase{{"--seed", "x"}, "--seed needs a whole number, got 'x'"},
-    ArgsCase{{"--scrpt", "s.txt"}, "unknown option '--scrpt'"}));
+    ArgsCase{{"--scrpt", "s.txt"}, "unknown option '--scrpt'"},
+    ArgsCase{{"--headless", "--playground", "--script", "s.txt"}, ""},
+    ArgsCase{{"--playground", "--autoplay"}, "the playground is for trying things by hand or by script"}));
 
 TEST(CommandLine, KeepsTheScriptRunSettings) {
     CommandLine cl;

@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "FailingDisk.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -190,11 +192,16 @@ TEST_F(PrefsTest, ValuesSurviveReopen) {
     EXPECT_EQ(Prefs::GetString("tROASLevel"), "0.25");
 }
 
-TEST_F(PrefsTest, EmptyFileIsAFreshStore) {
+// A store file of no bytes is what a full disk or a bad copy leaves: the player is told,
+// as for any other damaged file, instead of silently starting over.
+TEST_F(PrefsTest, EmptyFileIsReportedAsDamaged) {
     fs::create_directories(file.parent_path());
     WriteBytes(file, "");
     auto r = Prefs::Open(file);
-    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("empty"), std::string::npos) << r.error;
+    ASSERT_FALSE(r.movedAsideTo.empty());
+    EXPECT_TRUE(fs::exists(r.movedAsideTo));
     Prefs::SetInt("Cash", 1);
     EXPECT_EQ(Prefs::GetInt("Cash"), 1);
 }
@@ -349,3 +356,134 @@ TEST_F(PrefsTest, UnusablePathIsLeftAloneAndTheSessionRunsInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `steps` in a child process that is killed at its end, as a crash would.
+void RunAndKill(const fs::path& file, const std::function<void()>& steps) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Log::SetEcho(false);
+        if (!Prefs::Open(file).ok) _exit(1);
+        steps();
+        kill(getpid(), SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+}
+
+std::vector<fs::path> Matching(const fs::path& folder, const std::string& prefix) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PrefsTest, ABatchIsStoredWholeOrNotAtAll) {
+    RunAndKill(file, [] {
+        Prefs::SetInt("Cash", 5);
+        {
+            Prefs::Batch done;
+            Prefs::SetInt("DayNum", 1);
+            Prefs::SetInt("LevelNum", -1);
+        }
+        Prefs::Batch cut;
+        Prefs::SetInt("PreviewDayNum", 1);
+        Prefs::SetInt("Cash", 0);
+        if (Prefs::GetInt("Cash", -1) != 0) _exit(3);   // a batch reads its own writes
+        kill(getpid(), SIGKILL);
+    });
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    EXPECT_EQ(Prefs::GetInt("Cash", -1), 5);
+    EXPECT_EQ(Prefs::GetInt("DayNum", -9), 1);
+    EXPECT_EQ(Prefs::GetInt("LevelNum", -9), -1);
+    EXPECT_FALSE(Prefs::HasKey("PreviewDayNum")) << "half a batch survived the crash";
+}
+
+TEST_F(PrefsTest, AFullDiskKeepsPlayInMemoryTellsThePlayerOnceAndSavesWhenSpaceReturns) {
+    FailingDisk disk;
+    std::vector<std::string> told;
+    Prefs::onSaveProblem = [&](const std::string& m) { told.push_back(m); };
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    Prefs::SetInt("LevelNum", -1);
+
+    FailingDisk::full = true;
+    {
+        Prefs::Batch step;
+        Prefs::SetInt("LevelNum", 0);
+        Prefs::SetInt("CurrentSubject", 2);
+    }
+    Prefs::SetString("Name", "kept");
+    Prefs::DeleteKey("Gone");
+    EXPECT_EQ(told.size(), 1u) << "told at the first failed write, and only then";
+    EXPECT_TRUE(Prefs::HasUnsavedWrites());
+    EXPECT_EQ(Prefs::GetInt("LevelNum", -9), 0) << "play goes on with what was written";
+    EXPECT_EQ(Prefs::GetString("Name"), "kept");
+    EXPECT_FALSE(Prefs::RetryUnsavedWrites());
+
+    FailingDisk::full = false;
+    Prefs::retrySeconds = 0;
+    Prefs::SetInt("Cash", 7);   // the next write takes the kept ones with it
+    Prefs::retrySeconds = 1.0;
+    EXPECT_FALSE(Prefs::HasUnsavedWrites());
+    Prefs::onSaveProblem = nullptr;
+    Prefs::Close();
+
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    EXPECT_EQ(Prefs::GetInt("LevelNum", -9), 0);
+    EXPECT_EQ(Prefs::GetInt("CurrentSubject"), 2);
+    EXPECT_EQ(Prefs::GetString("Name"), "kept");
+    EXPECT_EQ(Prefs::GetInt("Cash"), 7);
+    EXPECT_EQ(told.size(), 1u);
+    Prefs::Close();   // before the file system it uses goes
+}
+
+// SQLite drops every commit after a broken frame of its log without a word. A save point
+// (the day end) bounds what is lost, and the loss is reported.
+TEST_F(PrefsTest, ADamagedLogIsReportedAndLosesOnlyWhatCameAfterTheSavePoint) {
+    RunAndKill(file, [] {
+        Prefs::SetInt("DayNum", 8);
+        Prefs::Checkpoint(true);
+        for (int i = 0; i < 20; ++i) Prefs::SetInt("Late" + std::to_string(i), i);
+    });
+    const std::string wal = file.string() + "-wal";
+    ASSERT_GT(fs::file_size(wal), 3 * 4096u);
+    {
+        std::fstream io(wal, std::ios::binary | std::ios::in | std::ios::out);
+        io.seekp(32 + (24 + 4096) * 2 + 24 + 100);   // inside the third frame's page
+        io.write("scribble", 8);
+    }
+    auto r = Prefs::Open(file);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("log"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("lost"), std::string::npos) << r.error;
+    EXPECT_EQ(Prefs::GetInt("DayNum"), 8) << "the save point holds";
+    EXPECT_EQ(Prefs::GetInt("Late1", -1), 1);
+    EXPECT_FALSE(Prefs::HasKey("Late19"));
+    EXPECT_EQ(Matching(file.parent_path(), "prefs.db-wal.damaged-").size(), 1u) << "a copy of the log is kept";
+    Prefs::Close();
+    EXPECT_TRUE(Prefs::Open(file).ok) << "reported once";
+}
+
+// The copy into the main file runs on its own thread when asked; the file then holds
+// everything without its log.
+TEST_F(PrefsTest, ASavePointPutsEverythingInTheMainFile) {
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    for (int i = 0; i < 500; ++i) Prefs::SetString("Key" + std::to_string(i % 50), std::string(100, 'a' + i % 26));
+    Prefs::Checkpoint(true);
+    fs::path alone = dir / "alone.db";
+    fs::copy_file(file, alone);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(alone.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 50);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}

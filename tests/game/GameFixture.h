@@ -33,7 +33,7 @@
 #include "game/Settings.h"
 #include "game/Transition.h"
 #include "services/Services.h"
-#include "services/ads/FakeAdNetwork.h"
+#include "testsupport/FakeAdNetwork.h"
 
 // The real game scene, headless: a fresh engine and in-memory store per test, the
 // schedule made in code, time stepped at 1/60 s.

@@ -34,9 +34,9 @@ TEST_F(GameManagerTest, NextLevelFollowsTheFadeTimeline) {
     Ref<Level> first(level());
     gm().StartNextLevel();
     EXPECT_TRUE(TransitionCanvasEnabled());
+    EXPECT_EQ(GameManager::LevelNum(), 1) << "the move is stored at once";
     Wait(0.55);
-    EXPECT_EQ(GameManager::LevelNum(), 0);
-    EXPECT_EQ(level(), first.get());
+    EXPECT_EQ(level(), first.get()) << "and shown behind the fade";
     Wait(0.1);
     EXPECT_EQ(GameManager::LevelNum(), 1);
     ASSERT_TRUE(level());

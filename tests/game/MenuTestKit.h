@@ -110,7 +110,13 @@ inline Camera* MakeMainCamera() {
     return cam;
 }
 
+// A bare level: none of a real level's authored wiring, which the driver's debug check
+// would otherwise stop on.
+struct BareTestLevel : Level {
+    std::vector<RequiredRef> RequiredReferences() const override { return {}; }
+};
+
 // A level slot whose template is a bare Level of `type`.
 inline LevelData Slot(LevelType type) {
-    return {false, {type, {"TestLevel", [type](Object& r) { r.AddComponent<Level>()->type = type; }}}, nullptr};
+    return {false, {type, {"TestLevel", [type](Object& r) { r.AddComponent<BareTestLevel>()->type = type; }}}, nullptr};
 }

@@ -87,6 +87,11 @@ TEST_F(ScheduleLoaderTest, EveryFaultNamesWhereAndHowToMendIt) {
          "cannot read tuning record \"levels/missing.json\""},
         {R"({"days": [{"classes": [{"name": "A", "room": 0}], "levels": [{"level": "AskTheClassLevel", "values": "levels/broken.json"}]}]})",
          "is not valid JSON"},
+        // A folder or an empty path opens as a stream on some systems and used to throw.
+        {R"({"days": [{"classes": [{"name": "A", "room": 0}], "levels": [{"level": "AskTheClassLevel", "values": "levels"}]}]})",
+         "cannot read tuning record \"levels\""},
+        {R"({"days": [{"classes": [{"name": "A", "room": 0}], "levels": [{"level": "AskTheClassLevel", "values": ""}]}]})",
+         "cannot read tuning record \"\""},
         {R"({"days": [{"classes": [{"room": 0}], "levels": [{"level": "SharpenThePencilLevel"}]}]})", "needs a \"name\""},
         {R"({"days": [{"classes": [{"name": "A", "room": "zero"}], "levels": [{"level": "SharpenThePencilLevel"}]}]})",
          "\"room\" must be a whole number"},
@@ -105,6 +110,9 @@ TEST_F(ScheduleLoaderTest, MissingOrMalformedFileIsReported) {
     auto missing = LoadSchedule(dir / "nope.json", catalog);
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.errors[0].find("cannot read the schedule"), std::string::npos);
+    auto folder = LoadSchedule(dir / "levels", catalog);
+    ASSERT_FALSE(folder.ok());
+    EXPECT_NE(folder.errors[0].find("cannot read the schedule"), std::string::npos);
     std::ofstream(dir / "bad.json") << "{ days: ";
     auto bad = LoadSchedule(dir / "bad.json", catalog);
     ASSERT_FALSE(bad.ok());

@@ -21,6 +21,10 @@ PointCloudRecognizer Shipped() {
 }
 
 bool HaveShared() { return fs::is_directory(fixtures::SharedGestures()); }
+std::string NoShared() {
+    return "needs the recorded gestures in " + fixtures::SharedGestures().lexically_normal().string() +
+           " (the shared data beside the repository), not found";
+}
 
 // Human marks are screen data with y down; the game's pointer frame has y up.
 std::vector<Drawing> HumanMarks(const std::string& prefix) {
@@ -69,7 +73,7 @@ TEST(GestureSet, DrawnTicksAndCrossesInThePointerFrame) {
 }
 
 TEST(GestureSet, HumanTicksAreTicks) {
-    if (!HaveShared()) GTEST_SKIP() << "no shared gesture data";
+    if (!HaveShared()) GTEST_SKIP() << NoShared();
     PointCloudRecognizer r = Shipped();
     const auto ticks = HumanMarks("check");
     ASSERT_EQ(ticks.size(), 150u);
@@ -80,7 +84,7 @@ TEST(GestureSet, HumanTicksAreTicks) {
 }
 
 TEST(GestureSet, HumanCrossesAreNotTicks) {
-    if (!HaveShared()) GTEST_SKIP() << "no shared gesture data";
+    if (!HaveShared()) GTEST_SKIP() << NoShared();
     PointCloudRecognizer r = Shipped();
     const auto single = HumanMarks("x");
     const auto twoStroke = MmgCrosses();
@@ -96,7 +100,7 @@ TEST(GestureSet, HumanCrossesAreNotTicks) {
 }
 
 TEST(GestureSet, AgreesWithThePlainAlgorithmOnHumanDrawings) {
-    if (!HaveShared()) GTEST_SKIP() << "no shared gesture data";
+    if (!HaveShared()) GTEST_SKIP() << NoShared();
     PointCloudRecognizer fast = Shipped();
     ReferenceRecognizer plain;
     for (const GestureTemplate& t : TemplateReader::ReadFolder(fixtures::ShippedSet(), nullptr)) plain.AddTemplate(t.label, t.points);
@@ -132,7 +136,7 @@ TEST(GestureSet, AgreesWithThePlainAlgorithmOnHumanDrawings) {
 // class. Per subject, 5 random drawings of each class are the templates and the other 5 the
 // candidates, ten draws per subject.
 TEST(GestureSet, ReproducesThePublishedUserDependentAccuracyOnMixedMultistrokeGestures) {
-    if (!HaveShared()) GTEST_SKIP() << "no shared gesture data";
+    if (!HaveShared()) GTEST_SKIP() << NoShared();
     const auto root = fixtures::SharedGestures() / "mmg-stylus-medium";
     std::vector<fs::path> subjects;
     for (const auto& e : fs::directory_iterator(root))

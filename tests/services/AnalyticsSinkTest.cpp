@@ -168,4 +168,22 @@ TEST_F(AnalyticsSinkTest, AppendsAcrossRuns) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1]["event"], "run1");
 }
+
+// Days of play must not fill the phone: the file keeps the latest events in two bounded parts.
+TEST_F(AnalyticsSinkTest, TheFileIsRotatedAndStaysBounded) {
+    constexpr size_t bound = 4096;
+    {
+        AnalyticsSink sink(dir.File("a.jsonl"), bound);
+        for (int i = 0; i < 500; ++i) sink.Write("engine", "event" + std::to_string(i));
+    }
+    std::string current = dir.Read("a.jsonl"), older = dir.Read("a.jsonl.1");
+    EXPECT_LE(current.size(), bound);
+    EXPECT_LE(older.size(), bound);
+    EXPECT_GT(older.size(), bound / 2);
+    auto lines = Lines(current);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["event"], "event499") << "the newest event is kept";
+    EXPECT_EQ(Lines(older).back()["event"].get<std::string>(),
+              "event" + std::to_string(499 - static_cast<int>(lines.size()))) << "no event lost between the parts";
+}
 }  // namespace

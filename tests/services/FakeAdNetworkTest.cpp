@@ -1,6 +1,6 @@
 #include "ServiceTestSupport.h"
 
-#include "services/ads/FakeAdNetwork.h"
+#include "testsupport/FakeAdNetwork.h"
 
 // The ad layer's tests lean on these scripts, so the double itself must behave.
 namespace {

@@ -332,6 +332,21 @@ TEST_F(RemoteConfigTest, UnsupportedOrBadUrlsFailAtOnce) {
     EXPECT_EQ(Make("https://x/y")->Source(), "https://x/y");
 }
 
+// A password in the address never reaches the log, whatever the address looks like.
+TEST_F(RemoteConfigTest, AddressesAreLoggedWithoutTheirUserInformation) {
+    for (const char* url : {"http://admin:hunter2@host/rc.json", "HTTP://admin:hunter2@host:8080/rc.json?x=1",
+                            "https://admin:hunter2@host/rc.json", "http://admin:hunter2@host",
+                            "http://admin:hunter2@[::1]:80/x", "http://we@ird:hunter2@host/x"}) {
+        Log::ClearLines();
+        auto rc = Make(url);
+        EXPECT_EQ(FetchAndWait(*rc), FetchOutcome::Faulted) << url;
+        EXPECT_TRUE(LogHas("the defaults hold")) << AllLog();
+        EXPECT_FALSE(LogHas("hunter2")) << AllLog();
+    }
+    EXPECT_EQ(HttpGet::Label("http://a:b@h:1/p?q#f"), "http://h:1/p");
+    EXPECT_EQ(HttpGet::Label("http://h/p@x"), "http://h/p@x") << "an @ in the path is no user";
+}
+
 TEST_F(RemoteConfigTest, WithoutADataFolderARelativeFileIsNeverRead) {
     ServiceSettings::RemoteConfig s;  // "remote_config.json"
     LocalRemoteConfig rc(s, "");

@@ -1,9 +1,9 @@
 #include "ServiceTestSupport.h"
 
-#include "services/ads/FakeAdNetwork.h"
+#include "testsupport/FakeAdNetwork.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "services/alert/InGameNativeAlert.h"
-#include "services/analytics/FakeAnalyticsService.h"
+#include "testsupport/FakeAnalyticsService.h"
 #include "services/review/InGameStoreReview.h"
 
 namespace {

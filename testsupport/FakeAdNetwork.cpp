@@ -1,4 +1,4 @@
-#include "services/ads/FakeAdNetwork.h"
+#include "testsupport/FakeAdNetwork.h"
 
 #include "engine/MainThread.h"
 

@@ -1,4 +1,4 @@
-#include "services/analytics/FakeAnalyticsService.h"
+#include "testsupport/FakeAnalyticsService.h"
 
 #include "engine/MainThread.h"
 

@@ -1,4 +1,4 @@
-#include "services/analytics/FakeGameAnalytics.h"
+#include "testsupport/FakeGameAnalytics.h"
 
 #include "engine/MainThread.h"
 

@@ -1,4 +1,4 @@
-#include "services/analytics/FakeRemoteConfig.h"
+#include "testsupport/FakeRemoteConfig.h"
 
 #include "engine/MainThread.h"
 
