@@ -34,6 +34,8 @@
 #include "engine/Time.h"
 #include "tasks/TaskList.h"
 #include "tasks/Playground/PlaygroundScene.h"
+#include "app/FrameReporter.h"
+#include "platform/FramePacer.h"
 #include "platform/GameWindow.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +68,7 @@ void WipeStoredState(const fs::path& dataDir) {
 }  // namespace
 
 int App::Main(int argc, char** argv) {
+    const auto launch = std::chrono::steady_clock::now();
     CommandLine cl;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (auto error = CommandLine::Parse(args, cl)) {
@@ -150,6 +153,7 @@ int App::Main(int argc, char** argv) {
         }
         if (cl.fullscreen) wo.fullscreen = true;
         wo.mute = cl.mute;
+        wo.vsync = !(cl.fpsCap && *cl.fpsCap == 0);
         std::string error;
         window = GameWindow::Open(wo, error);
         if (!window) {
@@ -209,11 +213,22 @@ int App::Main(int argc, char** argv) {
     std::optional<Autoplay> bot;
     if (cl.autoplay) bot.emplace(cl.days, cl.botDoublePay);
 
+    // Without vsync (or on a virtual display) a window would draw as fast as it can.
+    FramePacer pacer(window ? cl.fpsCap.value_or(window->DisplayRate()) : 0);
+    FrameReporter frames(launch, cl.fps);
+    int benchLeft = cl.benchFrames && !scripted ? cl.benchFrames : 0;
+
     auto last = std::chrono::steady_clock::now();
     const auto runStart = last;
     while (true) {
         if (window && !window->PumpEvents()) break;
-        if (scripted && !script.BeforeFrame()) break;
+        if (scripted && !script.BeforeFrame()) {
+            if (!cl.benchFrames || script.failed()) break;
+            // The script set the scene up: now the measured frames.
+            scripted = false;
+            benchLeft = cl.benchFrames;
+            frames.StartMeasuring();
+        }
         if (bot && !bot->BeforeFrame()) break;
         float dt = kHeadlessStep;
         if (window) {
@@ -223,8 +238,16 @@ int App::Main(int argc, char** argv) {
         }
         engine.Step(dt);
         if (window) window->Render();
+        frames.FrameShown(window.get());
+        if (window) pacer.Wait();
+        if (benchLeft > 0 && --benchLeft == 0) break;
         if (cl.seconds && Time::time >= *cl.seconds) break;
     }
+    if (cl.fps) Log::Info("Frame report: " + frames.Summary());
+    if (cl.benchFrames)
+        std::printf("bench: %dx%d, %s: %s\n", Screen::width, Screen::height,
+                    window ? (window->RendererDescription() + ", " + window->LastFrameStats()).c_str() : "headless",
+                    frames.Summary().c_str());
 
     int status = 0;
     if (bot) {

@@ -49,6 +49,11 @@ Options:
   --test-panel         open the developer test panel at start (also the F2 key)
   --playground         open the playground: draw ticks and crosses on objects, wipe
                        and flip the solar panel (works with --script and --headless)
+  --fps                show the frame time on screen and log its summary at exit
+  --fps-cap N          at most N frames a second in a window (default: the display's
+                       rate; 0: uncapped, no vsync)
+  --bench-frames N     once the script has run (or at once), time N frames, print the
+                       figures and quit
 )";
 }
 
@@ -94,6 +99,14 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             int d = 0;
             if (!value(v) || !ParseNumber(v, d) || d < 1) return bad("--days needs a whole number of at least 1");
             out.days = d;
+        } else if (a == "--fps") {
+            out.fps = true;
+        } else if (a == "--fps-cap" || a == "--bench-frames") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0 || (n == 0 && a == "--bench-frames"))
+                return bad(a + " needs a whole number" + (a == "--fps-cap" ? ", 0 or more" : " of at least 1"));
+            if (a == "--fps-cap") out.fpsCap = n;
+            else out.benchFrames = n;
         } else if (a == "--size") {
             if (!value(v)) return bad("--size needs WIDTHxHEIGHT in pixels, for example 540x960");
             size_t x = v.find('x');

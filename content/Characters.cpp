@@ -92,16 +92,26 @@ MaterialPtr BodyMaterial() {
     return m;
 }
 
+// Body parts are built twice: in full, and coarser for when the part is small on screen
+// (students at the back of a classroom), which the renderer draws instead.
+bool gCoarse = false;
+constexpr float kCoarseBelowPixels = 48;
+
 // A limb segment hanging from its joint: a capsule from y = top down to y = bottom.
 MB::Part Limb(float r, float top, float bottom, Color c) {
     float len = top - bottom;
-    return MB::At(MB::Capsule(r, len + 2 * r, 14, 4), {0, (top + bottom) * 0.5f, 0}, {}, {1, 1, 1}, c);
+    return MB::At(gCoarse ? MB::Capsule(r, len + 2 * r, 7, 2) : MB::Capsule(r, len + 2 * r, 10, 3),
+                  {0, (top + bottom) * 0.5f, 0}, {}, {1, 1, 1}, c);
 }
+// Tessellation follows size: a character fills a small share of a phone screen, so small
+// parts need few triangles (six seated students are most of a classroom frame).
 MB::Part Ball(float r, vec3 at, Color c, vec3 scale = {1, 1, 1}) {
-    return MB::At(MB::Sphere(r, 14, 10), at, {}, scale, c);
+    MeshPtr m = gCoarse ? (r >= 0.08f ? MB::Sphere(r, 10, 7) : r >= 0.035f ? MB::Sphere(r, 7, 5) : MB::Sphere(r, 5, 4))
+                        : (r >= 0.08f ? MB::Sphere(r, 14, 10) : r >= 0.035f ? MB::Sphere(r, 10, 7) : MB::Sphere(r, 7, 5));
+    return MB::At(std::move(m), at, {}, scale, c);
 }
 MB::Part Block(vec3 size, vec3 at, Color c, vec3 euler = {}, float round = 0) {
-    MeshPtr m = round > 0 ? MB::RoundedBox(size, round, 2) : MB::Box(size);
+    MeshPtr m = round > 0 ? MB::RoundedBox(size, round, round >= 0.05f && !gCoarse ? 2 : 1) : MB::Box(size);
     return MB::At(m, at, euler, {1, 1, 1}, c);
 }
 
@@ -145,6 +155,15 @@ struct PartSink {
         if (parts.empty()) return nullptr;
         auto* r = on->AddComponent<MeshRenderer>(MB::Merge(parts, name), std::move(material));
         renderers.emplace_back(r);
+        return r;
+    }
+    // The same with the coarse copy for small on-screen sizes.
+    MeshRenderer* Add(Object* on, const Parts& parts, const Parts& coarse, const std::string& name) {
+        MeshRenderer* r = Add(on, parts, name);
+        if (r && !coarse.empty()) {
+            r->lowDetailMesh = MB::Merge(coarse, name + "_Coarse");
+            r->lowDetailBelowPixels = kCoarseBelowPixels;
+        }
         return r;
     }
 };
@@ -489,28 +508,37 @@ void AddProps(Rig& r, StudentModel& model, const Dims& d) {
 Rig BuildBody(Object& root, const Look& look, const Dims& d, std::vector<Ref<Object>>& faces, PartSink& sink) {
     Rig r = MakeRig(root, d, look.scale);
     HeadBox hb = MakeHeadBox(d);
-    Parts head, torso, pelvis, upperL, foreL, handL, upperR, foreR, handR, thighL, shinL, thighR, shinR;
-    AddHead(head, look, hb);
-    AddTorso(torso, look, d);
-    AddPelvis(pelvis, look, d);
-    AddArm(upperL, foreL, handL, look, d);
-    AddArm(upperR, foreR, handR, look, d);
-    AddLeg(thighL, shinL, look, d);
-    AddLeg(thighR, shinR, look, d);
+    struct BodyParts {
+        Parts head, torso, pelvis, upperL, foreL, handL, upperR, foreR, handR, thighL, shinL, thighR, shinR;
+    };
+    auto make = [&](bool coarse) {
+        gCoarse = coarse;
+        BodyParts b;
+        AddHead(b.head, look, hb);
+        AddTorso(b.torso, look, d);
+        AddPelvis(b.pelvis, look, d);
+        AddArm(b.upperL, b.foreL, b.handL, look, d);
+        AddArm(b.upperR, b.foreR, b.handR, look, d);
+        AddLeg(b.thighL, b.shinL, look, d);
+        AddLeg(b.thighR, b.shinR, look, d);
+        gCoarse = false;
+        return b;
+    };
+    BodyParts full = make(false), coarse = make(true);
     std::string n = look.name;
-    sink.Add(r.head, head, n + "_Head");
-    sink.Add(r.spine, torso, n + "_Torso");
-    sink.Add(r.hips, pelvis, n + "_Pelvis");
-    sink.Add(r.armL, upperL, n + "_ArmL");
-    sink.Add(r.foreL, foreL, n + "_ForearmL");
-    sink.Add(r.handL, handL, n + "_HandL");
-    sink.Add(r.armR, upperR, n + "_ArmR");
-    sink.Add(r.foreR, foreR, n + "_ForearmR");
-    sink.Add(r.handR, handR, n + "_HandR");
-    sink.Add(r.legL, thighL, n + "_LegL");
-    sink.Add(r.shinL, shinL, n + "_ShinL");
-    sink.Add(r.legR, thighR, n + "_LegR");
-    sink.Add(r.shinR, shinR, n + "_ShinR");
+    sink.Add(r.head, full.head, coarse.head, n + "_Head");
+    sink.Add(r.spine, full.torso, coarse.torso, n + "_Torso");
+    sink.Add(r.hips, full.pelvis, coarse.pelvis, n + "_Pelvis");
+    sink.Add(r.armL, full.upperL, coarse.upperL, n + "_ArmL");
+    sink.Add(r.foreL, full.foreL, coarse.foreL, n + "_ForearmL");
+    sink.Add(r.handL, full.handL, coarse.handL, n + "_HandL");
+    sink.Add(r.armR, full.upperR, coarse.upperR, n + "_ArmR");
+    sink.Add(r.foreR, full.foreR, coarse.foreR, n + "_ForearmR");
+    sink.Add(r.handR, full.handR, coarse.handR, n + "_HandR");
+    sink.Add(r.legL, full.thighL, coarse.thighL, n + "_LegL");
+    sink.Add(r.shinL, full.shinL, coarse.shinL, n + "_ShinL");
+    sink.Add(r.legR, full.thighR, coarse.thighR, n + "_LegR");
+    sink.Add(r.shinR, full.shinR, coarse.shinR, n + "_ShinR");
 
     r.faces = Joint("Faces", r.head, {0, hb.faceCentre, hb.front + 0.004f});
     static std::map<std::pair<int, int>, MeshPtr> quads;   // one quad per head size

@@ -246,6 +246,8 @@ AudioClipPtr MakeMusic() {
 }
 
 // ---- the clips ----
+// Each is made the first time it is played (see AudioClip::Deferred): start-up and muted
+// runs synthesise nothing they do not hear.
 
 AudioClipPtr MakeBell() {
     // A clapper hammering an electric bell about 24 times a second.
@@ -487,107 +489,108 @@ AudioClipPtr MakeAim() {
 }  // namespace
 
 AudioClipPtr SchoolBellSound() {
-    static const AudioClipPtr clip = MakeBell();
+    static const AudioClipPtr clip = AudioClip::Deferred("SchoolBell", [] { return MakeBell(); });
     return clip;
 }
 AudioClipPtr ButtonClickSound() {
-    static const AudioClipPtr clip = MakeClick();
+    static const AudioClipPtr clip = AudioClip::Deferred("ButtonClick", [] { return MakeClick(); });
     return clip;
 }
 AudioClipPtr ConfirmSound() {
-    static const AudioClipPtr clip = MakeConfirm();
+    static const AudioClipPtr clip = AudioClip::Deferred("Confirm", [] { return MakeConfirm(); });
     return clip;
 }
 AudioClipPtr MaleHurraySound() {
-    static const AudioClipPtr clip = MakeHurray("MaleHurray", 135, 1.0f, 181);
+    static const AudioClipPtr clip = AudioClip::Deferred("MaleHurray", [] { return MakeHurray("MaleHurray", 135, 1.0f, 181); });
     return clip;
 }
 AudioClipPtr FemaleHurraySound() {
-    static const AudioClipPtr clip = MakeHurray("FemaleHurray", 250, 1.18f, 191);
+    static const AudioClipPtr clip = AudioClip::Deferred("FemaleHurray", [] { return MakeHurray("FemaleHurray", 250, 1.18f, 191); });
     return clip;
 }
 AudioClipPtr FanfareSound() {
-    static const AudioClipPtr clip = MakeFanfare();
+    static const AudioClipPtr clip = AudioClip::Deferred("Fanfare", [] { return MakeFanfare(); });
     return clip;
 }
 AudioClipPtr NewLevelSound() {
-    static const AudioClipPtr clip = MakeNewLevel();
+    static const AudioClipPtr clip = AudioClip::Deferred("NewLevel", [] { return MakeNewLevel(); });
     return clip;
 }
 AudioClipPtr UnlockSound() {
-    static const AudioClipPtr clip = MakeUnlock();
+    static const AudioClipPtr clip = AudioClip::Deferred("Unlock", [] { return MakeUnlock(); });
     return clip;
 }
 AudioClipPtr ScrollTickLoop() {
-    static const AudioClipPtr clip = MakeScrollTick();
+    static const AudioClipPtr clip = AudioClip::Deferred("ScrollTickLoop", [] { return MakeScrollTick(); }, S::FramesFor(0.5f));
     return clip;
 }
 AudioClipPtr LevelCompleteGoodSound() {
-    static const AudioClipPtr clip = MakeLevelComplete(false);
+    static const AudioClipPtr clip = AudioClip::Deferred("LevelCompleteGood", [] { return MakeLevelComplete(false); });
     return clip;
 }
 AudioClipPtr LevelCompletePerfectSound() {
-    static const AudioClipPtr clip = MakeLevelComplete(true);
+    static const AudioClipPtr clip = AudioClip::Deferred("LevelCompletePerfect", [] { return MakeLevelComplete(true); });
     return clip;
 }
 AudioClipPtr MusicLoop() {
-    static const AudioClipPtr clip = MakeMusic();
+    static const AudioClipPtr clip = AudioClip::Deferred("Music", [] { return MakeMusic(); }, S::FramesFor(16.0f));
     return clip;
 }
 AudioClipPtr RightDingSound() {
-    static const AudioClipPtr clip = MakeDing();
+    static const AudioClipPtr clip = AudioClip::Deferred("RightDing", [] { return MakeDing(); });
     return clip;
 }
 AudioClipPtr WrongBuzzerSound() {
-    static const AudioClipPtr clip = MakeBuzzer();
+    static const AudioClipPtr clip = AudioClip::Deferred("WrongBuzzer", [] { return MakeBuzzer(); });
     return clip;
 }
 AudioClipPtr KidsClapSound() {
-    static const AudioClipPtr clip = Finish("KidsClap", Applause(1.8f, 70, 201, 0.5f));
+    static const AudioClipPtr clip = AudioClip::Deferred("KidsClap", [] { return Finish("KidsClap", Applause(1.8f, 70, 201, 0.5f)); });
     return clip;
 }
 AudioClipPtr QuestionAppearSound() {
-    static const AudioClipPtr clip = MakeQuestionAppear();
+    static const AudioClipPtr clip = AudioClip::Deferred("QuestionAppear", [] { return MakeQuestionAppear(); });
     return clip;
 }
 AudioClipPtr PaperWhooshSound() {
-    static const AudioClipPtr clip = MakePaperWhoosh();
+    static const AudioClipPtr clip = AudioClip::Deferred("PaperWhoosh", [] { return MakePaperWhoosh(); });
     return clip;
 }
 AudioClipPtr PerfectSound() {
-    static const AudioClipPtr clip = MakePerfect();
+    static const AudioClipPtr clip = AudioClip::Deferred("Perfect", [] { return MakePerfect(); });
     return clip;
 }
 AudioClipPtr NotSharpSound() {
-    static const AudioClipPtr clip = MakeNotSharp();
+    static const AudioClipPtr clip = AudioClip::Deferred("NotSharp", [] { return MakeNotSharp(); });
     return clip;
 }
 AudioClipPtr WhistleSound() {
-    static const AudioClipPtr clip = MakeWhistle();
+    static const AudioClipPtr clip = AudioClip::Deferred("Whistle", [] { return MakeWhistle(); });
     return clip;
 }
 AudioClipPtr StunShotSound() {
-    static const AudioClipPtr clip = MakeStunShot();
+    static const AudioClipPtr clip = AudioClip::Deferred("StunShot", [] { return MakeStunShot(); });
     return clip;
 }
 AudioClipPtr StunZapLoop() {
-    static const AudioClipPtr clip = MakeZap();
+    static const AudioClipPtr clip = AudioClip::Deferred("StunZapLoop", [] { return MakeZap(); });
     return clip;
 }
 AudioClipPtr SprayHissLoop() {
-    static const AudioClipPtr clip = MakeSpray();
+    static const AudioClipPtr clip = AudioClip::Deferred("SprayHissLoop", [] { return MakeSpray(); });
     return clip;
 }
 AudioClipPtr PencilSharpenerLoop() {
-    static const AudioClipPtr clip = MakeSharpener();
+    static const AudioClipPtr clip = AudioClip::Deferred("PencilSharpenerLoop", [] { return MakeSharpener(); });
     return clip;
 }
 AudioClipPtr FootstepsLoop() {
-    static const AudioClipPtr clip = MakeFootsteps();
+    static const AudioClipPtr clip = AudioClip::Deferred("FootstepsLoop", [] { return MakeFootsteps(); }, S::FramesFor(1.0f));
     return clip;
 }
 AudioClipPtr AimLoop() {
-    static const AudioClipPtr clip = MakeAim();
+    static const AudioClipPtr clip = AudioClip::Deferred("AimLoop", [] { return MakeAim(); },
+                                                           S::FramesFor(1.0f) - S::FramesFor(0.01f));
     return clip;
 }
 

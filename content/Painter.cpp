@@ -14,15 +14,6 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     return glm::length(p - (a + ab * t));
 }
 
-bool InsidePolygon(glm::vec2 p, const std::vector<glm::vec2>& poly) {
-    bool inside = false;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-        const glm::vec2 &a = poly[i], &b = poly[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-    }
-    return inside;
-}
-
 // Stroke glyphs on a 4 x 6 grid (cap height 6), each a list of polylines.
 using Glyph = std::vector<std::vector<glm::vec2>>;
 const std::map<char, Glyph>& Glyphs() {
@@ -135,15 +126,37 @@ void Painter::Polyline(const std::vector<glm::vec2>& points, float thickness, Co
     glm::vec2 lo, hi;
     std::vector<glm::vec2> px = ToPx(points, lo, hi);
     float half = thickness * unit_ * 0.5f;
-    // One distance field for the whole line, so joints do not double the alpha.
-    Shape(lo - glm::vec2(thickness), hi + glm::vec2(thickness),
-          [&](glm::vec2 p) {
-              float d = 1e9f;
-              if (px.size() == 1) d = glm::length(p - px[0]);
-              for (size_t i = 1; i < px.size(); ++i) d = std::min(d, SegmentDistance(p, px[i - 1], px[i]));
-              return d - half;
-          },
-          c);
+    // One distance field for the whole line, so joints do not double the alpha. Each
+    // segment only visits the pixels it can cover (its box grown by the half width and a
+    // pixel); a farther segment cannot bring a pixel any coverage.
+    glm::vec2 a = ToPx(lo - glm::vec2(thickness)), b = ToPx(hi + glm::vec2(thickness));
+    int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x))) - 2);
+    int x1 = std::min(tex_.width() - 1, static_cast<int>(std::ceil(std::max(a.x, b.x))) + 2);
+    int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y))) - 2);
+    int y1 = std::min(tex_.height() - 1, static_cast<int>(std::ceil(std::max(a.y, b.y))) + 2);
+    if (x1 < x0 || y1 < y0) return;
+    int w = x1 - x0 + 1;
+    std::vector<float> nearest(static_cast<size_t>(w) * (y1 - y0 + 1), 1e9f);
+    auto visit = [&](glm::vec2 p0, glm::vec2 p1, auto&& distance) {
+        float reach = half + 1;
+        int sx0 = std::max(x0, static_cast<int>(std::floor(std::min(p0.x, p1.x) - reach)));
+        int sx1 = std::min(x1, static_cast<int>(std::ceil(std::max(p0.x, p1.x) + reach)));
+        int sy0 = std::max(y0, static_cast<int>(std::floor(std::min(p0.y, p1.y) - reach)));
+        int sy1 = std::min(y1, static_cast<int>(std::ceil(std::max(p0.y, p1.y) + reach)));
+        for (int y = sy0; y <= sy1; ++y)
+            for (int x = sx0; x <= sx1; ++x) {
+                float& n = nearest[static_cast<size_t>(y - y0) * w + (x - x0)];
+                n = std::min(n, distance(glm::vec2(x + 0.5f, y + 0.5f)));
+            }
+    };
+    if (px.size() == 1) visit(px[0], px[0], [&](glm::vec2 p) { return glm::length(p - px[0]); });
+    for (size_t i = 1; i < px.size(); ++i)
+        visit(px[i - 1], px[i], [&](glm::vec2 p) { return SegmentDistance(p, px[i - 1], px[i]); });
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            float coverage = std::clamp(0.5f - (nearest[static_cast<size_t>(y - y0) * w + (x - x0)] - half), 0.0f, 1.0f);
+            if (coverage > 0) tex_.PaintPixel(x, y, c, coverage, Texture2D::Blend::Over);
+        }
 }
 
 std::vector<glm::vec2> Painter::ArcPoints(glm::vec2 centre, glm::vec2 radii, float a0, float a1, int steps) {
@@ -185,14 +198,34 @@ void Painter::Polygon(const std::vector<glm::vec2>& points, Color c) {
     glm::vec2 a = ToPx(lo), b = ToPx(hi);
     int x0 = std::max(0, static_cast<int>(std::floor(a.x)) - 1), x1 = std::min(tex_.width() - 1, static_cast<int>(std::ceil(b.x)));
     int y0 = std::max(0, static_cast<int>(std::floor(a.y)) - 1), y1 = std::min(tex_.height() - 1, static_cast<int>(std::ceil(b.y)));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx)
-                    if (InsidePolygon({x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4}, px)) ++hits;
-            if (hits) tex_.PaintPixel(x, y, c, hits / 16.0f, Texture2D::Blend::Over);
+    // 4 x 4 samples a pixel, found by spans: on each sample row the edge crossings are
+    // sorted once, and a sample is inside when an odd number of them lie to its right
+    // (the same even-odd test, per row instead of per sample and edge).
+    if (x1 < x0) return;
+    std::vector<int> hits(static_cast<size_t>(x1 - x0 + 1));
+    std::vector<float> xs;
+    for (int y = y0; y <= y1; ++y) {
+        std::fill(hits.begin(), hits.end(), 0);
+        for (int sy = 0; sy < 4; ++sy) {
+            float py = y + (sy + 0.5f) / 4;
+            xs.clear();
+            for (size_t i = 0, j = px.size() - 1; i < px.size(); j = i++) {
+                const glm::vec2 &a = px[i], &b = px[j];
+                if ((a.y > py) != (b.y > py)) xs.push_back((b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x);
+            }
+            if (xs.empty()) continue;
+            std::sort(xs.begin(), xs.end());
+            size_t passed = 0;   // crossings at or left of the sample
+            for (int x = x0; x <= x1; ++x)
+                for (int sx = 0; sx < 4; ++sx) {
+                    float sample = x + (sx + 0.5f) / 4;
+                    while (passed < xs.size() && xs[passed] <= sample) ++passed;
+                    if ((xs.size() - passed) & 1) ++hits[static_cast<size_t>(x - x0)];
+                }
         }
+        for (int x = x0; x <= x1; ++x)
+            if (int h = hits[static_cast<size_t>(x - x0)]) tex_.PaintPixel(x, y, c, h / 16.0f, Texture2D::Blend::Over);
+    }
 }
 
 void Painter::Rect(glm::vec2 min, glm::vec2 max, Color c) { RoundRect(min, max, 0, c); }

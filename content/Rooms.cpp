@@ -84,7 +84,9 @@ MB::Part FlatPart(vec2 size, vec3 centre, Facing f, Color c) {
 }
 MB::Part BoxPart(vec3 size, vec3 centre, Color c, vec3 euler = {}) { return MB::At(MB::Box(size), centre, euler, {1, 1, 1}, c); }
 MB::Part RoundPart(vec3 size, float r, vec3 centre, Color c, vec3 euler = {}) {
-    return MB::At(MB::RoundedBox(size, r, 2), centre, euler, {1, 1, 1}, c);
+    // Roundings of a few centimetres are a pixel or two on a phone: one bevel step reads
+    // the same as two at a third of the triangles.
+    return MB::At(MB::RoundedBox(size, r, r < 0.03f ? 1 : 2), centre, euler, {1, 1, 1}, c);
 }
 MB::Part CylPart(float r, float h, vec3 centre, Color c, int seg = 12) {
     return MB::At(MB::Cylinder(r, h, seg), centre, {}, {1, 1, 1}, c);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -60,4 +61,20 @@ private:
     bool enabledCalled_ = false;   // OnEnable ran without a matching OnDisable
     bool destroyRequested_ = false;
     size_t engineIndex_ = static_cast<size_t>(-1);
+    // Whether the type has its own Update / LateUpdate (told by AddComponent), so the
+    // frame only visits the components that do something in each.
+    bool hasUpdate_ = true, hasLateUpdate_ = true;
+    size_t updateIndex_ = static_cast<size_t>(-1), lateUpdateIndex_ = static_cast<size_t>(-1);
 };
+
+// True unless T is known to keep Component's empty Update (or LateUpdate).
+template <class T>
+constexpr bool HasOwnUpdate() {
+    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else return true;
+}
+template <class T>
+constexpr bool HasOwnLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; }) return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    else return true;
+}

@@ -76,6 +76,14 @@ void Engine::RunStage(FrameStage stage) {
 void Engine::Register(Component* c) {
     c->engineIndex_ = components_.size();
     components_.push_back(c);
+    if (c->hasUpdate_) {
+        c->updateIndex_ = updaters_.size();
+        updaters_.push_back(c);
+    }
+    if (c->hasLateUpdate_) {
+        c->lateUpdateIndex_ = lateUpdaters_.size();
+        lateUpdaters_.push_back(c);
+    }
     pendingStart_.emplace_back(c);
 }
 
@@ -85,7 +93,10 @@ void Engine::Unregister(Component* c) {
         components_[i] = nullptr;
         componentHoles_ = true;
     }
-    c->engineIndex_ = static_cast<size_t>(-1);
+    if (c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c) updaters_[c->updateIndex_] = nullptr;
+    if (c->lateUpdateIndex_ < lateUpdaters_.size() && lateUpdaters_[c->lateUpdateIndex_] == c)
+        lateUpdaters_[c->lateUpdateIndex_] = nullptr;
+    c->engineIndex_ = c->updateIndex_ = c->lateUpdateIndex_ = static_cast<size_t>(-1);
 }
 
 void Engine::Compact() {
@@ -98,6 +109,17 @@ void Engine::Compact() {
         components_[w++] = c;
     }
     components_.resize(w);
+    auto squeeze = [](std::vector<Component*>& list, size_t Component::*index) {
+        size_t k = 0;
+        for (Component* c : list)
+            if (c) {
+                c->*index = k;
+                list[k++] = c;
+            }
+        list.resize(k);
+    };
+    squeeze(updaters_, &Component::updateIndex_);
+    squeeze(lateUpdaters_, &Component::lateUpdateIndex_);
     componentHoles_ = false;
 }
 
@@ -118,9 +140,12 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-    size_t count = components_.size();   // components added now wait for the next frame
+    // Only the components with something to do, in creation order; components added now
+    // wait for the next frame.
+    std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+    size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_) continue;
         Object* o = c->object_;
         if (!o->activeInHierarchy_ || o->destroyRequested_) continue;

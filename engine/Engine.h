@@ -94,6 +94,7 @@ private:
 
     EngineOptions options_;
     std::vector<Component*> components_;
+    std::vector<Component*> updaters_, lateUpdaters_;   // the ones with an Update / LateUpdate of their own
     bool componentHoles_ = false;
     std::vector<Ref<Component>> pendingStart_;
     struct RoutineEntry {

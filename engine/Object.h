@@ -33,6 +33,8 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->hasUpdate_ = HasOwnUpdate<T>();
+        raw->hasLateUpdate_ = HasOwnLateUpdate<T>();
         Attach(std::move(owned));
         return raw;
     }

@@ -91,10 +91,13 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
 }
 
 glm::quat Transform::Euler(const glm::vec3& d) {
-    glm::quat qx = glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(glm::radians(d.y), glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
-    return qy * qx * qz;  // roll first, then pitch, then yaw
+    // yaw * pitch * roll (roll first, then pitch, then yaw), multiplied out: poses sample
+    // this for every rotated joint every frame.
+    glm::vec3 h = glm::radians(d) * 0.5f;
+    float cx = std::cos(h.x), sx = std::sin(h.x), cy = std::cos(h.y), sy = std::sin(h.y);
+    float cz = std::cos(h.z), sz = std::sin(h.z);
+    return glm::quat(cy * cx * cz + sy * sx * sz, cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz,
+                     cy * cx * sz - sy * sx * cz);
 }
 
 glm::vec3 Transform::ToEuler(const glm::quat& q) {

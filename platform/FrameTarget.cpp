@@ -70,26 +70,33 @@ bool FrameTarget::Ensure(int width, int height, int samples) {
 }
 
 void FrameTarget::BindForDrawing() {
+    keptCurrent_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_ ? drawFbo_ : keptFbo_);
     glViewport(0, 0, width_, height_);
 }
 
 void FrameTarget::Finish(GLuint windowFramebuffer) {
     if (!keptFbo_) return;
-    if (drawFbo_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+    // One copy a frame: a multisampled drawing resolves straight onto the window (and into
+    // the kept buffer only when a frame is read back); a plain one is copied from the kept buffer.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_ ? drawFbo_ : keptFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, windowFramebuffer);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer);
     hasFrame_ = true;
+    keptCurrent_ = !drawFbo_;
 }
 
 bool FrameTarget::Read(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!hasFrame_ || !keptFbo_) return false;
+    if (!keptCurrent_) {
+        // The multisampled buffer still holds the last frame until the next one is drawn.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        keptCurrent_ = true;
+    }
     width = width_;
     height = height_;
     rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);

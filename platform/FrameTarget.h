@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-// The off-screen frame the renderer draws into (multisampled when it can be), resolved
-// into a plain colour buffer that is shown on the window and kept for screenshots: the
-// window's own back buffer is undefined after a swap.
+// The off-screen frame the renderer draws into (multisampled when asked and it can be),
+// copied once onto the window; the plain colour buffer keeps the frame for screenshots
+// (the window's own back buffer is undefined after a swap).
 class FrameTarget {
 public:
     FrameTarget() = default;
@@ -17,9 +17,9 @@ public:
     // (Re)creates the buffers for this size; `samples` 0 or 1 draws without multisampling.
     bool Ensure(int width, int height, int samples);
     void BindForDrawing();
-    // Resolves the drawing into the kept colour buffer and copies it to the window.
+    // Shows the drawing on the window with one copy (resolving it when multisampled).
     void Finish(GLuint windowFramebuffer);
-    // The last finished frame, bottom row first, RGBA with alpha forced opaque.
+    // The last finished frame (resolved on demand), bottom row first, RGBA with alpha forced opaque.
     bool Read(std::vector<uint8_t>& rgba, int& width, int& height);
 
     int width() const { return width_; }
@@ -32,4 +32,5 @@ private:
     GLuint drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;   // multisampled, when samples_ > 1
     GLuint keptFbo_ = 0, keptColor_ = 0, keptDepth_ = 0;
     bool hasFrame_ = false;
+    bool keptCurrent_ = false;   // the kept buffer holds the last finished frame
 };

@@ -24,6 +24,7 @@ struct WindowOptions {
     bool hidden = false;   // tests: no window on screen
     int samples = 4;       // multisampling; 0 draws without
     bool desktopGl = false;   // skip GL ES and ask for desktop GL 3.3 core (tests the fallback)
+    bool vsync = true;        // false: the swap never waits for the display (benchmarks)
 };
 
 // The desktop window: SDL2 events into engine Input (the mouse acts as the finger),
@@ -53,4 +54,12 @@ public:
     virtual WindowPlace Place() const = 0;
     // F11 does the same.
     virtual void SetFullscreen(bool on) = 0;
+    // Minimised windows draw nothing.
+    virtual bool minimized() const = 0;
+    // The display's refresh rate in Hz (60 when it does not tell).
+    virtual int DisplayRate() const = 0;
+    // What the last frame drew: "106 mesh draws (80000 triangles), 12 sprite draws, no multisampling".
+    virtual std::string LastFrameStats() const = 0;
+    // A line drawn over everything at the top left (the frame report); empty for none.
+    virtual void SetOverlayText(std::string text) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -43,10 +45,26 @@ const glm::vec3 kDefaultLightDirection = glm::normalize(glm::vec3(0.3f, -0.8f, 0
 GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
 
+bool GlRenderer::IsSoftwareRenderer(const std::string& name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 bool GlRenderer::Init(bool gles, int samples, std::string& error) {
     gles_ = gles;
     samples_ = samples;
+    const GLubyte* name = glGetString(GL_RENDERER);
+    if (const char* forced = std::getenv("CLASSACT_SAMPLES")) {
+        samples_ = std::max(0, std::atoi(forced));   // for comparing looks and costs
+    } else if (samples_ > 1 && name && IsSoftwareRenderer(reinterpret_cast<const char*>(name))) {
+        // A CPU rasteriser shades every sample: multisampling would cost most of the frame.
+        samples_ = 0;
+        Log::Info("Multisampling is off on a software renderer");
+    }
     if (!mesh_.Build(Shaders::MeshVertex, Shaders::MeshFragment, gles, error)) return false;
+    if (!plainMesh_.Build(Shaders::MeshVertex, std::string(Shaders::PlainColourDefine) + Shaders::MeshFragment, gles, error))
+        return false;
     if (!sprite_.Build(Shaders::SpriteVertex, Shaders::SpriteFragment, gles, error)) return false;
     if (!text_.ok()) Log::Warning("Text is not drawn: " + text_.error());
     ui_ = std::make_unique<UiRenderer>(*this);
@@ -70,6 +88,7 @@ void GlRenderer::RenderFrame(int width, int height, unsigned windowFramebuffer) 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera && Engine::Current()) DrawScene(*camera);
     if (Engine::Current()) ui_->Draw(width, height);
+    if (!overlayText_.empty()) ui_->DrawOverlayLabel(overlayText_, width, height);
 
     stats_.spriteDrawCalls = batch_.drawCalls();
     target_.Finish(windowFramebuffer);
@@ -110,6 +129,11 @@ void GlRenderer::DrawScene(Camera& camera) {
             else it.owner = mr->LifeToken();
             it.material = mr->material ? mr->material.get() : defaultMaterial_.get();
             it.model = mr->transform().LocalToWorld();
+            if (mesh == mr->mesh.get() && mr->lowDetailMesh && !mr->lowDetailMesh->vertices.empty() &&
+                ScreenHeight(*mesh, it.model, camera) < mr->lowDetailBelowPixels) {
+                mesh = it.mesh = mr->lowDetailMesh.get();
+                it.owner = mr->lowDetailMesh;
+            }
             glm::vec3 centre = glm::vec3(it.model * glm::vec4((mesh->boundsMin() + mesh->boundsMax()) * 0.5f, 1));
             it.depth = glm::dot(centre - camPos, camForward);
             if (it.material->overlay) overlay.push_back(std::move(it));
@@ -137,6 +161,9 @@ void GlRenderer::DrawScene(Camera& camera) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     mesh_.Use();
+    meshProgram_ = &mesh_;
+    // Nearest first, so hidden surfaces fail the depth test before they are shaded.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
     for (const Item& it : opaque) DrawMesh(it, viewProjection);
 
     std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -146,6 +173,7 @@ void GlRenderer::DrawScene(Camera& camera) {
     for (const Item& it : transparent) {
         if (it.kind == Item::Kind::Mesh) {
             mesh_.Use();
+            meshProgram_ = &mesh_;
             DrawMesh(it, viewProjection);
         } else {
             DrawSprites(it, viewProjection, camPos);
@@ -156,6 +184,7 @@ void GlRenderer::DrawScene(Camera& camera) {
     std::stable_sort(overlay.begin(), overlay.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     glDisable(GL_DEPTH_TEST);
     mesh_.Use();
+    meshProgram_ = &mesh_;
     for (const Item& it : overlay) {
         if (it.material->transparent) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
@@ -166,7 +195,26 @@ void GlRenderer::DrawScene(Camera& camera) {
     glDisable(GL_CULL_FACE);
 }
 
+void GlRenderer::UseMeshProgram(const Material& m) {
+    GlProgram* p = !m.mainTexture() && m.maskTextureName.empty() ? &plainMesh_ : &mesh_;
+    if (p != meshProgram_) p->Use();
+    meshProgram_ = p;
+}
+
+float GlRenderer::ScreenHeight(const Mesh& mesh, const glm::mat4& model, const Camera& camera) const {
+    // The bounding sphere's diameter in pixels at its distance along the view.
+    glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1));
+    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+    float radius = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f * scale;
+    float distance = glm::dot(centre - camera.transform().Position(), camera.transform().Forward());
+    if (distance <= radius) return std::numeric_limits<float>::max();   // around or behind the eye
+    float halfView = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    return 2 * radius / (distance * halfView) * 0.5f * static_cast<float>(target_.height());
+}
+
 void GlRenderer::SetMaterial(const Material& m, bool opaque) {
+    UseMeshProgram(m);
+    GlProgram& mesh_ = *meshProgram_;
     glUniform4fv(mesh_.Uniform("uColor"), 1, glm::value_ptr(m.color));
     glUniform1i(mesh_.Uniform("uUnlit"), m.unlit ? 1 : 0);
     glUniform1i(mesh_.Uniform("uOpaque"), opaque ? 1 : 0);
@@ -205,6 +253,7 @@ void GlRenderer::DrawMesh(const Item& it, const glm::mat4& viewProjection) {
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     // Engine meshes wind their front faces clockwise; a mirroring transform flips that.
     glFrontFace(det > 0 ? GL_CW : GL_CCW);
+    GlProgram& mesh_ = *meshProgram_;
     glUniformMatrix4fv(mesh_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
     glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -212,6 +261,7 @@ void GlRenderer::DrawMesh(const Item& it, const glm::mat4& viewProjection) {
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++stats_.meshesDrawn;
+    stats_.meshTriangles += gpu->indexCount / 3;
 }
 
 void GlRenderer::DrawSprites(const Item& it, const glm::mat4& viewProjection, const glm::vec3& cameraPosition) {

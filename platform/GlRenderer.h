@@ -16,6 +16,7 @@
 
 class Camera;
 class Material;
+class Mesh;
 class Texture2D;
 class MeshRenderer;
 class UiRenderer;
@@ -28,6 +29,7 @@ class GlRenderer {
 public:
     struct Stats {
         size_t meshesDrawn = 0, transparentDrawn = 0, spriteDrawCalls = 0, graphicsDrawn = 0, textsDrawn = 0;
+        size_t meshTriangles = 0;
     };
 
     GlRenderer();
@@ -35,7 +37,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Compiles the shaders; false with `error` when the context cannot run them.
+    // True for the names of CPU rasterisers (llvmpipe, SwiftShader, ...).
+    static bool IsSoftwareRenderer(const std::string& rendererName);
+    // Compiles the shaders (multisampling off on a software renderer); false with `error` when the context cannot run them.
     bool Init(bool gles, int samples, std::string& error);
     // One frame at this size (pixels) into the off-screen target, then onto `windowFramebuffer`.
     void RenderFrame(int width, int height, unsigned windowFramebuffer = 0);
@@ -43,6 +47,9 @@ public:
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) { return target_.Read(rgba, width, height); }
 
     const Stats& stats() const { return stats_; }
+    int samples() const { return samples_; }
+    void SetOverlayText(std::string text) { overlayText_ = std::move(text); }
+    const std::string& overlayText() const { return overlayText_; }
     uint64_t frame() const { return frame_; }
     GpuMeshCache& meshes() { return meshes_; }
     GpuTextureCache& textures() { return textures_; }
@@ -58,13 +65,17 @@ private:
     void DrawMesh(const Item& item, const glm::mat4& viewProjection);
     void DrawSprites(const Item& item, const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
     void SetMaterial(const Material& m, bool opaque);
+    // How tall the mesh's bounds appear on screen, in pixels.
+    float ScreenHeight(const Mesh& mesh, const glm::mat4& model, const Camera& camera) const;
+    void UseMeshProgram(const Material& m);
     const std::shared_ptr<Texture2D>& SoftDot();
 
     bool gles_ = true;
     int samples_ = 4;
     uint64_t frame_ = 0;
     FrameTarget target_;
-    GlProgram mesh_, sprite_;
+    GlProgram mesh_, plainMesh_, sprite_;
+    GlProgram* meshProgram_ = &mesh_;   // the one SetMaterial and DrawMesh set uniforms on
     GpuMeshCache meshes_;
     GpuTextureCache textures_;
     TextRasterizer text_;
@@ -75,6 +86,7 @@ private:
     std::shared_ptr<Texture2D> softDot_;
     glm::vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
     Stats stats_;
+    std::string overlayText_;
     std::vector<SpriteBatch::Vertex> spriteVertices_;
     std::vector<uint32_t> spriteIndices_;
     // The main light this frame.

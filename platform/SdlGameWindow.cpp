@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -73,6 +76,11 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& option
         error = kNoDisplay;
         return nullptr;
     }
+#ifdef __GLIBC__
+    // A software renderer's worker threads would each grow a heap of their own that is
+    // never given back: two shared heaps hold the memory of a long run flat.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     std::unique_ptr<SdlGameWindow> w(new SdlGameWindow());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("the display does not open: ") + SDL_GetError();
@@ -91,6 +99,7 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& option
     w->SetIcon();
     w->RememberWindowedPlace();
     if (options.fullscreen) w->SetFullscreen(true);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
     w->renderer_ = std::make_unique<GlRenderer>();
     if (!w->renderer_->Init(w->gles_, options.samples, error)) {
@@ -312,7 +321,27 @@ bool SdlGameWindow::PumpEvents() {
     return !quit_;
 }
 
+bool SdlGameWindow::minimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
+
+int SdlGameWindow::DisplayRate() const {
+    SDL_DisplayMode mode{};
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+std::string SdlGameWindow::LastFrameStats() const {
+    const GlRenderer::Stats& s = renderer_->stats();
+    int samples = renderer_->samples();
+    return std::to_string(s.meshesDrawn) + " mesh draws (" + std::to_string(s.meshTriangles) + " triangles), " +
+           std::to_string(s.spriteDrawCalls) + " sprite draws, " +
+           (samples > 1 ? std::to_string(samples) + "x multisampling" : std::string("no multisampling"));
+}
+
+void SdlGameWindow::SetOverlayText(std::string text) { renderer_->SetOverlayText(std::move(text)); }
+
 void SdlGameWindow::Render() {
+    if (minimized()) return;   // nobody sees it: no drawing, no swap
     SDL_GL_MakeCurrent(window_, context_);
     UpdateScreenSize();
     renderer_->RenderFrame(Screen::width, Screen::height, 0);

@@ -24,6 +24,10 @@ public:
     bool audioOpen() const override { return audio_ != nullptr; }
     WindowPlace Place() const override;
     void SetFullscreen(bool on) override;
+    bool minimized() const override;
+    std::string LastFrameStats() const override;
+    int DisplayRate() const override;
+    void SetOverlayText(std::string text) override;
 
     void HandleEvent(const SDL_Event& e);
     SDL_Window* sdlWindow() const { return window_; }

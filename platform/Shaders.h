@@ -23,6 +23,8 @@ void main() {
 }
 )";
 
+    // The same without a texture or mask, for the many plain-coloured materials.
+    static constexpr const char* PlainColourDefine = "#define PLAIN_COLOUR 1\n";
     static constexpr const char* MeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -40,11 +42,15 @@ uniform vec3 uEmission;
 uniform int uOpaque;
 out vec4 fragColor;
 void main() {
+#ifdef PLAIN_COLOUR
+    vec4 c = uColor * vColor;   // no texture and no mask: nothing to fetch
+#else
     vec4 c = uColor * texture(uMainTex, vUv) * vColor;
     if (uHasMask != 0) {
         float m = texture(uMaskTex, vUv).g * uMaskColor.a;
         c.rgb = mix(c.rgb, uMaskColor.rgb, clamp(m, 0.0, 1.0));
     }
+#endif
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;

@@ -48,6 +48,49 @@ void UiRenderer::Draw(int width, int height) {
     glDisable(GL_BLEND);
 }
 
+void UiRenderer::DrawOverlayLabel(const std::string& text, int width, int height) {
+    if (!gl_.text().ok()) return;
+    TextTextureCache::Request req;
+    req.text = text;
+    req.bold = true;
+    req.lineHeight = std::max(TextRasterizer::MinLineHeight, height / 40);
+    req.alignX = 0;
+    const TextTextureCache::Entry& e = gl_.textTextures().Get(req, gl_.frame());
+    if (!e.texture) return;
+    glm::mat4 toClip(1);
+    toClip[0][0] = 2.0f / static_cast<float>(std::max(width, 1));
+    toClip[1][1] = 2.0f / static_cast<float>(std::max(height, 1));
+    toClip[2][2] = 0;
+    toClip[3] = glm::vec4(-1, -1, 0, 1);
+    float pad = static_cast<float>(req.lineHeight) * 0.3f;
+    float x0 = pad, y1 = static_cast<float>(height) - pad;
+    float x1 = x0 + e.width, y0 = y1 - e.height;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    auto& batch = gl_.batch();
+    gl_.spriteProgram().Use();
+    batch.Begin(gl_.spriteProgram(), toClip);
+    batch.SetScissor(std::nullopt);
+    const uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
+    Color strip(0, 0, 0, 0.6f), white = Colors::White;
+    SpriteBatch::Vertex back[4] = {{{x0 - pad, y0 - pad, 0, 1}, {0, 0}, strip},
+                                   {{x0 - pad, y1 + pad, 0, 1}, {0, 1}, strip},
+                                   {{x1 + pad, y1 + pad, 0, 1}, {1, 1}, strip},
+                                   {{x1 + pad, y0 - pad, 0, 1}, {1, 0}, strip}};
+    batch.SetTexture(gl_.textures().White());
+    batch.Add(back, 4, idx, 6);
+    SpriteBatch::Vertex label[4] = {{{x0, y0, 0, 1}, {0, 0}, white},
+                                    {{x0, y1, 0, 1}, {0, 1}, white},
+                                    {{x1, y1, 0, 1}, {1, 1}, white},
+                                    {{x1, y0, 0, 1}, {1, 0}, white}};
+    batch.SetTexture(e.texture);
+    batch.Add(label, 4, idx, 6);
+    batch.Flush();
+    glDisable(GL_BLEND);
+}
+
 std::optional<glm::ivec4> UiRenderer::ClipBox(const Graphic& g, std::optional<glm::ivec4> box) const {
     for (RectTransform* clip : g.ClippingRects()) {
         glm::ivec4 b = PixelBox(clip->ScreenBounds());
@@ -105,6 +148,10 @@ void UiRenderer::DrawLayer(Canvas& layer, int width, int height) {
         mesh_.Clear();
         g->PopulateMesh(mesh_);
         if (mesh_.indices.empty()) continue;
+        // Fully clear graphics (a faded-out overlay, a hit area) leave every pixel as it was:
+        // blending them over the whole screen would cost a software renderer a frame's share.
+        if (std::all_of(mesh_.vertices.begin(), mesh_.vertices.end(), [](const UiVertex& v) { return v.color.a <= 0; }))
+            continue;
         GLuint texture = gl_.textures().White();
         if (auto* image = dynamic_cast<Image*>(g); image && image->sprite)
             texture = gl_.textures().Get(image->sprite.texture, gl_.frame());

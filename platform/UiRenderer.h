@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,8 @@ class UiRenderer {
 public:
     explicit UiRenderer(GlRenderer& gl) : gl_(gl) {}
     void Draw(int width, int height);
+    // One line of white text on a dark strip at the top left, over everything.
+    void DrawOverlayLabel(const std::string& text, int width, int height);
 
 private:
     void DrawLayer(Canvas& layer, int width, int height);

@@ -17,3 +17,22 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
                                              int frequency) {
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, frequency);
 }
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, Maker make, size_t knownFrames, int knownFrequency) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<float>{});
+    clip->make_ = std::move(make);
+    clip->knownFrames_ = knownFrames;
+    clip->knownFrequency_ = std::max(1, knownFrequency);
+    return clip;
+}
+
+void AudioClip::Make() const {
+    Maker make = std::move(make_);
+    make_ = nullptr;
+    std::shared_ptr<AudioClip> made = make ? make() : nullptr;
+    if (!made) return;
+    const AudioClip& m = made->Made();
+    channels_ = m.channels_;
+    frequency_ = m.frequency_;
+    samples_ = made.use_count() == 1 ? std::move(made->samples_) : m.samples_;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,22 +11,39 @@ public:
     AudioClip(std::string name, std::vector<float> samples, int channels = 1, int frequency = 44100);
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels = 1,
                                              int frequency = 44100);
+    // A clip made by `make` the first time its samples, channels or rate are read, so a
+    // sound that is never heard is never synthesised. `knownFrames` and `knownFrequency`,
+    // when given, answer frames() and length() without making it (a muted loop only needs
+    // its length); they must match what `make` returns.
+    using Maker = std::function<std::shared_ptr<AudioClip>()>;
+    static std::shared_ptr<AudioClip> Deferred(std::string name, Maker make, size_t knownFrames = 0,
+                                               int knownFrequency = 44100);
 
     const std::string& name() const { return name_; }
-    int channels() const { return channels_; }
-    int frequency() const { return frequency_; }     // sample frames per second
-    size_t frames() const { return samples_.size() / channels_; }
-    float length() const { return static_cast<float>(frames()) / frequency_; }   // seconds
-    const std::vector<float>& samples() const { return samples_; }
+    int channels() const { return Made().channels_; }
+    int frequency() const { return knownFrames_ ? knownFrequency_ : Made().frequency_; }   // frames per second
+    size_t frames() const { return knownFrames_ ? knownFrames_ : Made().samples_.size() / channels_; }
+    float length() const { return static_cast<float>(frames()) / frequency(); }   // seconds
+    const std::vector<float>& samples() const { return Made().samples_; }
+    bool made() const { return !make_; }
     // Unique for the process, so a backend can cache converted data per clip.
     uint64_t id() const { return id_; }
 
 private:
+    const AudioClip& Made() const {
+        if (make_) Make();
+        return *this;
+    }
+    void Make() const;
+
     std::string name_;
-    std::vector<float> samples_;
-    int channels_;
-    int frequency_;
+    mutable std::vector<float> samples_;
+    mutable int channels_;
+    mutable int frequency_;
     uint64_t id_;
+    mutable Maker make_;
+    size_t knownFrames_ = 0;
+    int knownFrequency_ = 44100;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

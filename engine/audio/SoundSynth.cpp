@@ -5,6 +5,9 @@
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
+// Recurrences (a rotation, a growth factor a sample) replace a maths call a sample; they
+// are reset from the exact value this often, so rounding never builds up.
+constexpr size_t kExactEvery = 1024;
 
 float WaveAt(Wave w, double phase) {   // phase in cycles
     double p = phase - std::floor(phase);
@@ -32,12 +35,30 @@ SoundSynth::Samples SoundSynth::Sweep(float fromHz, float toHz, float seconds, W
     size_t n = FramesFor(seconds, rate);
     Samples out(n);
     double f0 = std::max(1e-3f, fromHz), f1 = std::max(1e-3f, toHz);
+    if (wave == Wave::Sine && f0 == f1) {
+        // A steady sine: a point turning by the same angle every sample.
+        double w = kTwoPi * f0 / rate, cw = std::cos(w), sw = std::sin(w), c = 1, s = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (i % kExactEvery == 0) {
+                double p = static_cast<double>(i) * f0 / rate;
+                p -= std::floor(p);
+                c = std::cos(kTwoPi * p), s = std::sin(kTwoPi * p);
+            }
+            out[i] = amplitude * static_cast<float>(s);
+            double nc = c * cw - s * sw;
+            s = s * cw + c * sw;
+            c = nc;
+        }
+        return out;
+    }
+    // The pitch grows by the same factor every sample.
+    double step = n > 1 ? std::pow(f1 / f0, 1.0 / static_cast<double>(n - 1)) : 1, f = f0;
     double phase = 0;
     for (size_t i = 0; i < n; ++i) {
-        double u = n > 1 ? static_cast<double>(i) / (n - 1) : 0;
-        double f = f0 * std::pow(f1 / f0, u);
+        if (i % kExactEvery == 0) f = f0 * std::pow(f1 / f0, n > 1 ? static_cast<double>(i) / (n - 1) : 0);
         out[i] = amplitude * WaveAt(wave, phase);
         phase += f / rate;
+        f *= step;
     }
     return out;
 }
@@ -61,9 +82,21 @@ SoundSynth::Samples SoundSynth::Partials(float fundamental, float seconds, const
     Samples out(n, 0.0f);
     for (const Partial& p : partials) {
         double f = fundamental * p.ratio;
+        // amplitude x e^(-decay t) x sin(2 pi f t) is the imaginary part of a point that
+        // turns and shrinks by the same factor every sample.
+        double shrink = std::exp(-p.decay / static_cast<double>(rate)), w = kTwoPi * f / rate;
+        double kr = shrink * std::cos(w), ki = shrink * std::sin(w), zr = 0, zi = 0;
         for (size_t i = 0; i < n; ++i) {
-            double t = static_cast<double>(i) / rate;
-            out[i] += static_cast<float>(p.amplitude * std::exp(-p.decay * t) * std::sin(kTwoPi * f * t));
+            if (i % kExactEvery == 0) {
+                double t = static_cast<double>(i) / rate, m = p.amplitude * std::exp(-p.decay * t);
+                double cycles = f * t;
+                cycles -= std::floor(cycles);
+                zr = m * std::cos(kTwoPi * cycles), zi = m * std::sin(kTwoPi * cycles);
+            }
+            out[i] += static_cast<float>(zi);
+            double nr = zr * kr - zi * ki;
+            zi = zr * ki + zi * kr;
+            zr = nr;
         }
     }
     return out;
@@ -96,7 +129,12 @@ void SoundSynth::Envelope(Samples& s, float attack, float decay, float sustainLe
 }
 
 void SoundSynth::Decay(Samples& s, float perSecond, int rate) {
-    for (size_t i = 0; i < s.size(); ++i) s[i] *= static_cast<float>(std::exp(-perSecond * static_cast<double>(i) / rate));
+    double factor = std::exp(-perSecond / static_cast<double>(rate)), g = 1;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (i % kExactEvery == 0) g = std::exp(-perSecond * static_cast<double>(i) / rate);
+        s[i] *= static_cast<float>(g);
+        g *= factor;
+    }
 }
 
 void SoundSynth::Gain(Samples& s, float gain) {

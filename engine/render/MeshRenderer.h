@@ -16,6 +16,10 @@ public:
     MaterialPtr material;
     bool castShadows = false;   // kept for authored data; the renderer draws no shadows
     bool receiveShadows = false;
+    // A coarser copy drawn instead while the mesh's bounds appear less than
+    // `lowDetailBelowPixels` tall on screen (0 or no copy: always the full mesh).
+    MeshPtr lowDetailMesh;
+    float lowDetailBelowPixels = 0;
 
     // The geometry to draw this frame (blend shapes applied where the renderer has them).
     // Null when there is no mesh. Its version() changes whenever the geometry does.

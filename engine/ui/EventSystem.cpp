@@ -188,6 +188,9 @@ void EventSystem::Process() {
     bool pressed = Input::GetMouseButtonDown(0);
     bool held = Input::GetMouseButton(0);
     bool released = Input::GetMouseButtonUp(0);
+    // No press, hold or release: nothing to deliver, so no hit test (IsPointerOverUI asks
+    // for one itself if anybody wants to know).
+    if (!pressed && !held && !released && !s.down) return;
 
     Graphic* top = s.blocked ? nullptr : Raycast(pos);
     s.overUi = s.blocked || activeModal() || top;

@@ -87,6 +87,37 @@ TEST_F(AudioTest, LoopPlaysUntilStoppedAndTimeWraps) {
     EXPECT_EQ(source->time(), 0);
 }
 
+// A deferred clip is made once, when first needed: a muted loop with a known length
+// plays (and wraps) without being made; a one-shot is made when its length is asked.
+TEST_F(AudioTest, DeferredClipsAreMadeOnlyWhenNeededAndOnce) {
+    int made = 0;
+    auto make = [&made] {
+        ++made;
+        return Clip("loop", 0.4f);
+    };
+    auto loop = AudioClip::Deferred("loop", make, SoundSynth::FramesFor(0.4f, 22050), 22050);
+    EXPECT_EQ(loop->name(), "loop");
+    source->clip = loop;
+    source->loop = true;
+    source->Play();
+    engine.RunFor(1.0);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), std::fmod(1.0f, 0.4f), 1e-3f);
+    EXPECT_EQ(made, 0) << "nobody heard it";
+    EXPECT_EQ(loop->samples().size(), SoundSynth::FramesFor(0.4f, 22050));
+    EXPECT_EQ(loop->frequency(), 22050);
+    EXPECT_EQ(made, 1);
+
+    auto ding = AudioClip::Deferred("ding", make);
+    EXPECT_NEAR(ding->length(), 0.4f, 1e-3f);
+    EXPECT_EQ(ding->channels(), 1);
+    EXPECT_TRUE(ding->made());
+    EXPECT_EQ(made, 2);
+
+    auto broken = AudioClip::Deferred("broken", [] { return AudioClipPtr(); });
+    EXPECT_EQ(broken->frames(), 0u) << "a maker that fails leaves an empty clip";
+}
+
 TEST_F(AudioTest, PauseHoldsThePlaceAndUnPauseContinues) {
     source->clip = Clip("music", 1.0f);
     source->Play();
@@ -268,4 +299,34 @@ TEST(SoundSynthTest, EnvelopeMixAndLoopShaping) {
     EXPECT_EQ(AudioClip::Create("odd", {0.1f, 0.2f, 0.3f}, 2)->frames(), 1u) << "stereo keeps whole frames";
 }
 
+}  // namespace
+
+namespace {
+// Turning and growing by a factor a sample must stay on the exact curves, however long.
+TEST(SoundSynthTest, RecurrencesStayOnTheExactCurves) {
+    const double twoPi = 6.283185307179586;
+    const int rate = 44100;
+    auto partial = SoundSynth::Partials(523.25f, 6.0f, {{1, 0.5f, 0.4f}, {2.76f, 0.2f, 3}});
+    auto tone = SoundSynth::Tone(1046.5f, 6.0f, Wave::Sine, 0.7f);
+    auto sweep = SoundSynth::Sweep(140, 45, 2.0f, Wave::Sine, 0.5f);
+    auto decayed = SoundSynth::Silence(3.0f);
+    for (float& v : decayed) v = 1;
+    SoundSynth::Decay(decayed, 9);
+    float worst = 0;
+    for (size_t i = 0; i < partial.size(); ++i) {
+        double t = static_cast<double>(i) / rate;
+        double p = 0.5 * std::exp(-0.4 * t) * std::sin(twoPi * 523.25 * t) +
+                   0.2 * std::exp(-3.0 * t) * std::sin(twoPi * 523.25f * 2.76f * t);
+        worst = std::max(worst, std::abs(partial[i] - static_cast<float>(p)));
+        worst = std::max(worst, std::abs(tone[i] - static_cast<float>(0.7 * std::sin(twoPi * 1046.5 * t))));
+    }
+    double phase = 0;
+    for (size_t i = 0; i < sweep.size(); ++i) {
+        worst = std::max(worst, std::abs(sweep[i] - static_cast<float>(0.5 * std::sin(twoPi * phase))));
+        phase += 140.0 * std::pow(45.0 / 140.0, static_cast<double>(i) / (sweep.size() - 1)) / rate;
+    }
+    for (size_t i = 0; i < decayed.size(); ++i)
+        worst = std::max(worst, std::abs(decayed[i] - static_cast<float>(std::exp(-9.0 * i / rate))));
+    EXPECT_LT(worst, 1e-5f);
+}
 }  // namespace

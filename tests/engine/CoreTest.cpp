@@ -193,6 +193,44 @@ TEST_F(CoreTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
     EXPECT_EQ(FindObjectOfType<Probe>(true), p);
 }
 
+// The frame visits only components with an Update or LateUpdate of their own, in creation
+// order, and one destroyed mid-frame is skipped by both.
+class LateOnly : public Component {
+public:
+    void LateUpdate() override { gCalls->push_back(gameObject()->name + ":Late"); }
+};
+class Both : public LateOnly {
+public:
+    void Update() override {
+        gCalls->push_back(gameObject()->name + ":Update");
+        if (destroyOther) Object::Destroy(destroyOther);
+    }
+    Object* destroyOther = nullptr;
+};
+class Quiet : public Component {};
+
+TEST_F(CoreTest, UpdatesAndLateUpdatesReachTheTypesThatHaveThemInCreationOrder) {
+    static_assert(!HasOwnUpdate<Quiet>() && !HasOwnLateUpdate<Quiet>());
+    static_assert(!HasOwnUpdate<LateOnly>() && HasOwnLateUpdate<LateOnly>());
+    static_assert(HasOwnUpdate<Both>() && HasOwnLateUpdate<Both>(), "inherited LateUpdate counts");
+    auto* first = Object::Create("A")->AddComponent<Both>();
+    Object::Create("B")->AddComponent<LateOnly>();
+    Object::Create("Q")->AddComponent<Quiet>();
+    Object* c = Object::Create("C");
+    c->AddComponent<Both>();
+    engine.Run(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A:Update", "C:Update", "A:Late", "B:Late", "C:Late"}));
+    calls.clear();
+    first->destroyOther = c;
+    engine.Run(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A:Update", "A:Late", "B:Late"}));
+    calls.clear();
+    first->destroyOther = nullptr;
+    Object::Create("D")->AddComponent<LateOnly>();
+    engine.Run(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A:Update", "A:Late", "B:Late", "D:Late"}));
+}
+
 TEST_F(CoreTest, TimeScaleScalesDeltaButNotUnscaled) {
     Time::timeScale = 0.5f;
     engine.Run(60);
@@ -315,6 +353,17 @@ TEST(TransformTest, EulerConventionMatchesTheAxes) {
     }
     glm::vec3 up = Transform::Euler({0, 0, 90}) * glm::vec3(0, 1, 0);
     EXPECT_NEAR(glm::distance(up, glm::vec3(-1, 0, 0)), 0, 1e-5);
+}
+
+// The multiplied-out form is yaw x pitch x roll about the axes, for any angles.
+TEST(TransformTest, EulerIsYawTimesPitchTimesRoll) {
+    const glm::vec3 cases[] = {{10, 20, 30}, {-75, 190, 33}, {90, 90, 90}, {0, 0, -400}, {123.4f, -5.6f, 78.9f}};
+    for (const auto& e : cases) {
+        auto axis = [](float degrees, glm::vec3 a) { return glm::angleAxis(glm::radians(degrees), a); };
+        glm::quat expected = axis(e.y, {0, 1, 0}) * axis(e.x, {1, 0, 0}) * axis(e.z, {0, 0, 1});
+        glm::quat q = Transform::Euler(e);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(q[i], expected[i], 1e-6f) << e.x << "," << e.y << "," << e.z;
+    }
 }
 
 TEST(TransformTest, EulerReadsBackInZeroTo360) {

@@ -34,6 +34,18 @@ TEST(GameSoundsTest, EverySoundIsAudibleFiniteAndInRange) {
     EXPECT_EQ(names.size(), all.size()) << "names repeat";
 }
 
+// Clips are synthesised when first played; a length told up front must be the made one's.
+TEST(GameSoundsTest, LengthsKnownBeforeMakingMatchTheMadeSounds) {
+    for (const auto& [name, clip] : AllGameSounds()) {
+        SCOPED_TRACE(name);
+        size_t before = clip->frames();
+        ASSERT_FALSE(clip->samples().empty());
+        EXPECT_TRUE(clip->made());
+        EXPECT_EQ(before, clip->samples().size());
+        EXPECT_EQ(clip->name(), name);
+    }
+}
+
 TEST(GameSoundsTest, SoundsAreMadeOnceAndShared) {
     EXPECT_EQ(SchoolBellSound(), SchoolBellSound());
     EXPECT_EQ(MusicLoop(), MusicLoop());

@@ -132,6 +132,24 @@ TEST_F(WindowRenderTest, RedQuadIsRedAtTheCentreOverTheClearColour) {
     EXPECT_RGB_NEAR(At(2, 2), 0, 0, 255, 2);   // clear colour in the corner
 }
 
+// A renderer's coarse copy stands in while the mesh looks smaller than its threshold; the
+// bounding sphere of the 2 m quad 5 m away is about 157 pixels across in this window.
+TEST_F(WindowRenderTest, TheCoarseCopyIsDrawnOnlyWhileTheMeshIsSmallOnScreen) {
+    MakeCamera(Colors::Black);
+    MeshRenderer* quad = MakeQuad("Full", Colors::White, 2);
+    quad->mesh = MeshBuilder::Quad(2, 2, Colors::Red);
+    quad->lowDetailMesh = MeshBuilder::Quad(2, 2, Colors::Green);
+    struct Case {
+        float belowPixels;
+        Rgb expected;
+    } cases[] = {{0, {255, 0, 0}}, {120, {255, 0, 0}}, {200, {0, 255, 0}}};
+    for (const auto& c : cases) {
+        quad->lowDetailBelowPixels = c.belowPixels;
+        Frame();
+        EXPECT_RGB_NEAR(Centre(), c.expected.r, c.expected.g, c.expected.b, 2) << "threshold " << c.belowPixels;
+    }
+}
+
 TEST_F(WindowRenderTest, NoCameraClearsToBlack) {
     MakeQuad("Red", Colors::Red);
     Frame();
