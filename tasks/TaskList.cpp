@@ -1,6 +1,7 @@
 #include "tasks/TaskList.h"
 
 #include "tasks/AskTheClass/AskTheClassTask.h"
+#include "tasks/BreakTheFight/BreakTheFightTask.h"
 #include "tasks/EraseTheBlackboard/EraseTheBlackboardTask.h"
 #include "tasks/FindTheCheater/FindTheCheaterTask.h"
 #include "tasks/MarkTheBox/MarkTheBoxTask.h"
@@ -16,6 +17,7 @@ const std::vector<TaskDefinition>& AllTasks() {
         SharpenThePencilTask(),
         MarkTheBoxTask(),
         MonitorTheHallTask(),
+        BreakTheFightTask(),
         EraseTheBlackboardTask(),
         FindTheCheaterTask(),
     };

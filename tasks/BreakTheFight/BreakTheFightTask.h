@@ -1,0 +1,4 @@
+#pragma once
+#include "tasks/TaskDefinition.h"
+
+TaskDefinition BreakTheFightTask();
