@@ -41,9 +41,15 @@ bool Autoplay::BeforeFrame() {
 
     if (days_ && GameManager::Instance) {
         if (startDay_ < 0) startDay_ = GameManager::PreviewDayNum();
-        NewGamePanel* panel = GameManager::Instance->newGamePanel.get();
+        GameManager* gm = GameManager::Instance.get();
+        NewGamePanel* panel = gm->newGamePanel.get();
         bool panelOpen = panel && Active(panel->fadePanel.get());
-        if (GameManager::PreviewDayNum() - startDay_ >= *days_ && !panelOpen) {
+        // The day is over once the next one is on screen: its class choice, or its first
+        // level. Between the day end and the unlock panel (a fade, an ad) it is not yet.
+        Level* level = gm->currentLevel.get();
+        bool nextDayUp = (gm->classSelection && Active(gm->classSelection->gameObject())) ||
+                         (level && !level->claimed());
+        if (GameManager::PreviewDayNum() - startDay_ >= *days_ && !panelOpen && nextDayUp) {
             finished_ = true;
             Log::Info("Autoplay: " + std::to_string(*days_) + " day(s) played");
             return false;
