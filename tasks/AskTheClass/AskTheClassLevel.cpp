@@ -35,6 +35,7 @@
 #include "game/StudentCasting.h"
 #include "game/StudentModel.h"
 #include "game/Teacher.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 constexpr const char* kAnswerCamName = "AnswerCam";
@@ -696,7 +697,6 @@ const char* PhaseWord(AskTheClassView::Phase p) {
     }
     return "unknown";
 }
-nlohmann::json Point(glm::vec2 p) { return {p.x, p.y}; }
 }  // namespace
 
 std::string AskTheClassLevel::Phase() const {
@@ -711,17 +711,17 @@ nlohmann::json AskTheClassLevel::Describe() const {
     d["questionCount"] = v.questionCount;
     d["questionText"] = v.questionText;
     d["askButtonLive"] = v.askButtonLive;
-    d["askButton"] = Point(v.askButton);
+    d["askButton"] = JsonPoint(v.askButton);
     nlohmann::json hands = nlohmann::json::array();
-    for (const auto& h : v.raisedHands) hands.push_back({{"seat", h.seat}, {"point", Point(h.point)}});
+    for (const auto& h : v.raisedHands) hands.push_back({{"seat", h.seat}, {"point", JsonPoint(h.point)}});
     d["raisedHands"] = hands;
     d["answerShown"] = v.answerShown;
     d["answerText"] = v.answerText;
     d["answerIsCorrect"] = v.answerIsCorrect;
     d["markLive"] = v.markLive;
     d["tutorialHint"] = v.tutorialHint;
-    d["rightButton"] = Point(v.rightButton);
-    d["wrongButton"] = Point(v.wrongButton);
+    d["rightButton"] = JsonPoint(v.rightButton);
+    d["wrongButton"] = JsonPoint(v.wrongButton);
     d["cameraSettled"] = v.cameraSettled;
     return d;
 }

@@ -13,23 +13,15 @@
 #include "game/GameManager.h"
 #include "tasks/BreakTheFight/BreakTheFightLevel.h"
 #include "tasks/BreakTheFight/BreakTheFightLevelTemplate.h"
+#include "tasks/TaskBotKit.h"
 #include "tasks/Shared/FightingStudent.h"
 #include "tasks/Shared/MultiAimFireExtinguisher.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 
-Camera* ViewCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-
 // Where a drag starts: the middle of the view, clear of the controls and the banner ad.
 glm::vec2 DragStart() { return {Screen::width * 0.5f, Screen::height * 0.5f}; }
-
-bool OnScreen(glm::vec2 p) {
-    return p.x >= 8 && p.x <= Screen::width - 8 && p.y >= Screen::height * 0.12f && p.y <= Screen::height - 8;
-}
 
 // A point of the fighter that the view sees unhidden by the others (chest first, then
 // head, belly and the sides), so the spray lands on this fighter and no other.
@@ -97,7 +89,7 @@ BotMove Play(Level& level) {
             if (glm::length(d) < 4) return BotMove::WaitFor(0.1f);   // on target: keep spraying
             glm::vec2 step = glm::length(d) > 150 ? glm::normalize(d) * 150.0f : d;
             glm::vec2 to = Input::mousePosition() + step;
-            if (!OnScreen(to)) return BotMove::Lift();   // out of room: a new stroke
+            if (ClampToPlayArea(to) != to) return BotMove::Lift();   // out of room: a new stroke
             return BotMove::MoveTo(to, 0.12f);
         }
         default:
@@ -105,10 +97,6 @@ BotMove Play(Level& level) {
     }
     if (down) return BotMove::Lift();
     return BotMove::WaitFor(0.1f);
-}
-
-glm::vec2 ClampToScreen(glm::vec2 p) {
-    return {std::clamp(p.x, 8.0f, Screen::width - 8.0f), std::clamp(p.y, Screen::height * 0.12f, Screen::height - 8.0f)};
 }
 
 // `spray-fighter INDEX [SECONDS]`: with the extinguisher on, drags the reticle onto the
@@ -145,23 +133,8 @@ std::vector<BotMove> SprayFighterMoves(const std::vector<std::string>& args, std
         return {};
     }
     float hold = args.size() == 2 ? static_cast<float>(std::strtod(args[1].c_str(), nullptr)) : 0;
-    glm::vec2 left = ext->DragToward(AimPoint(*target, ViewCamera()), ViewCamera());
-    std::vector<BotMove> moves;
-    // One stroke while the drag fits on the screen, more when it does not.
-    for (int stroke = 0; stroke < 4; ++stroke) {
-        glm::vec2 from = DragStart();
-        glm::vec2 to = ClampToScreen(from + left);
-        moves.push_back(BotMove::PressAt(from));
-        moves.push_back(BotMove::WaitFor(0.05f));
-        moves.push_back(BotMove::MoveTo(to, 0.3f));
-        left -= to - from;
-        bool last = glm::length(left) < 1 || stroke == 3;
-        if (last && hold > 0) moves.push_back(BotMove::WaitFor(hold));
-        moves.push_back(BotMove::WaitFor(0.05f));
-        moves.push_back(BotMove::Lift());
-        if (last) break;
-    }
-    return moves;
+    glm::vec2 drag = ext->DragToward(AimPoint(*target, ViewCamera()), ViewCamera());
+    return DragStrokes(DragStart(), drag, 0.3f, hold);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "tasks/FindTheCheater/CheaterStudent.h"
 #include "tasks/FindTheCheater/FindTheCheaterLevelValues.h"
 #include "tasks/FindTheCheater/LookAroundCam.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 constexpr const char* kStandingCamName = "StandingCam";
@@ -366,7 +367,6 @@ const char* PhaseWord(FindTheCheaterView::Phase p) {
     }
     return "unknown";
 }
-nlohmann::json Point(glm::vec2 p) { return {p.x, p.y}; }
 }  // namespace
 
 std::string FindTheCheaterLevel::Phase() const {
@@ -381,13 +381,13 @@ nlohmann::json FindTheCheaterLevel::Describe() const {
     d["cheatersToCatch"] = v.cheatersToCatch;
     d["meter"] = v.meter;
     d["startButtonLive"] = v.startButtonLive;
-    d["startButton"] = Point(v.startButton);
+    d["startButton"] = JsonPoint(v.startButton);
     d["cheater"] = v.cheater;
     d["cheaterCatchable"] = v.cheaterCatchable;
     d["watched"] = v.watched;
     d["fieldOfView"] = v.fieldOfView;
-    d["reticle"] = Point(v.reticle);
-    d["dragToCheater"] = Point(v.dragToCheater);
+    d["reticle"] = JsonPoint(v.reticle);
+    d["dragToCheater"] = JsonPoint(v.dragToCheater);
     d["viewSettled"] = v.viewSettled;
     d["episodes"] = episodes_;
     d["taskText"] = taskText ? taskText->text : std::string();

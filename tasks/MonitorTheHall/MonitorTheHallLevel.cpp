@@ -28,28 +28,14 @@
 #include "tasks/Shared/FireExtinguisher.h"
 #include "tasks/Shared/HallStudents.h"
 #include "tasks/Shared/StunGun.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 constexpr float kDefaultSpeed = 5;
 
-bool Live(const Object* o) { return o && o->activeInHierarchy(); }
 template <class T>
 bool Live(const Ref<T>& r) {
     return r && r->gameObject()->activeInHierarchy();
-}
-glm::vec2 PointOf(const Object* o) {
-    if (!o) return {0, 0};
-    if (auto* rt = o->GetComponent<RectTransform>()) return rt->ScreenCenter();
-    return {0, 0};
-}
-Camera* ViewCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-void SetAll(const std::vector<Ref<Object>>& list, bool on) {
-    for (const Ref<Object>& o : list)
-        if (Object* x = o.get()) x->SetActive(on);
 }
 Animator* AnimOf(HallStudents* st) {
     StudentModel* m = st ? st->model.get() : nullptr;
@@ -112,10 +98,10 @@ void MonitorTheHallLevel::StartLevel() {
 
     SpawnStudents();
 
-    SetAll(sprayAdIcon, FbRemoteValues::sprayRewardAdEnabled);
-    SetAll(sprayIcon, !FbRemoteValues::sprayRewardAdEnabled);
-    SetAll(stunAdIcon, FbRemoteValues::stunRewardAdEnabled);
-    SetAll(stunIcon, !FbRemoteValues::stunRewardAdEnabled);
+    SetAllActive(sprayAdIcon, FbRemoteValues::sprayRewardAdEnabled);
+    SetAllActive(sprayIcon, !FbRemoteValues::sprayRewardAdEnabled);
+    SetAllActive(stunAdIcon, FbRemoteValues::stunRewardAdEnabled);
+    SetAllActive(stunIcon, !FbRemoteValues::stunRewardAdEnabled);
 
     if (Image* f = schoolBellFiller.get()) f->SetFillAmount(0);
     if (StunGun* g = stunGun.get()) {
@@ -529,12 +515,12 @@ HallView MonitorTheHallLevel::View() const {
 
     bool input = AdsManager::interactable;
     v.startLive = input && Live(startButton.get());
-    v.start = PointOf(startButton.get());
+    v.start = UiCentreOf(startButton.get());
     auto control = [&](const Ref<Object>& group, const char* name, bool& live, glm::vec2& at) {
         Object* g = group.get();
         Object* b = g ? g->FindDeep(name) : nullptr;
         live = input && choiceOpen_ && Live(b);
-        at = PointOf(b);
+        at = UiCentreOf(b);
     };
     Ref<Object> group = st && st->type == HallStudentType::Bully ? bullyStudentButtons : normalStudentButtons;
     control(group, "LetGoButton", v.letGoLive, v.letGo);

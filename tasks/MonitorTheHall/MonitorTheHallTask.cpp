@@ -15,21 +15,13 @@
 #include "tasks/Shared/FireExtinguisher.h"
 #include "tasks/Shared/HallStudents.h"
 #include "tasks/Shared/StunGun.h"
+#include "tasks/TaskBotKit.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 
-Camera* ViewCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-
 // Where a drag starts: the middle of the view, clear of the controls and the banner ad.
 glm::vec2 DragStart() { return {Screen::width * 0.5f, Screen::height * 0.45f}; }
-
-glm::vec2 ClampToScreen(glm::vec2 p) {
-    return {std::clamp(p.x, 8.0f, Screen::width - 8.0f), std::clamp(p.y, Screen::height * 0.12f, Screen::height - 8.0f)};
-}
 
 // The point of an object the tools aim at: a student's chest, or the object itself.
 glm::vec3 AimPoint(Object* o) {
@@ -96,7 +88,7 @@ BotMove Play(Level& level) {
             if (glm::length(d) < 4) return gun ? BotMove::Lift() : BotMove::WaitFor(0.1f);
             glm::vec2 step = glm::length(d) > 150 ? glm::normalize(d) * 150.0f : d;
             glm::vec2 to = Input::mousePosition() + step;
-            if (ClampToScreen(to) != to) return BotMove::Lift();   // out of room: a new stroke
+            if (ClampToPlayArea(to) != to) return BotMove::Lift();   // out of room: a new stroke
             return BotMove::MoveTo(to, 0.15f);
         }
         default:
@@ -138,24 +130,8 @@ std::vector<BotMove> AimMoves(const std::vector<std::string>& args, std::string&
         return {};
     }
     float hold = args.size() == 2 ? static_cast<float>(std::strtod(args[1].c_str(), nullptr)) : 0;
-    glm::vec2 d = tool->DragToward(AimPoint(target), ViewCamera());
-    std::vector<BotMove> moves;
-    // One stroke while the drag fits on the screen, more when it does not.
-    glm::vec2 left = d;
-    for (int stroke = 0; stroke < 4; ++stroke) {
-        glm::vec2 from = DragStart();
-        glm::vec2 to = ClampToScreen(from + left);
-        moves.push_back(BotMove::PressAt(from));
-        moves.push_back(BotMove::WaitFor(0.05f));
-        moves.push_back(BotMove::MoveTo(to, 0.4f));
-        left -= to - from;
-        bool last = glm::length(left) < 1 || stroke == 3;
-        if (last && hold > 0) moves.push_back(BotMove::WaitFor(hold));
-        moves.push_back(BotMove::WaitFor(0.05f));
-        moves.push_back(BotMove::Lift());
-        if (last) break;
-    }
-    return moves;
+    glm::vec2 drag = tool->DragToward(AimPoint(target), ViewCamera());
+    return DragStrokes(DragStart(), drag, 0.4f, hold);
 }
 
 }  // namespace
