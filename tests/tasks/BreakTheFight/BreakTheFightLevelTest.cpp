@@ -1,4 +1,4 @@
-#include "game/GameFixture.h"
+#include "tasks/TaskFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,20 +23,17 @@
 
 namespace {
 
-class BreakTheFightTest : public GameFixture {
+class BreakTheFightTest : public TaskFixture {
 protected:
+    BreakTheFightTest() : TaskFixture(5) {}
     void SetUp() override {
-        GameFixture::SetUp();
-        Input::Reset();
-        Random::InitState(5);
-        FbRemoteValues::interAdDelay = 0;
+        TaskFixture::SetUp();
         FbRemoteValues::sprayRewardAdEnabled = false;
         Settings::SetIsSfx(true);
     }
     void TearDown() override {
-        Input::Reset();
         FbRemoteValues::ResetDefaults();
-        GameFixture::TearDown();
+        TaskFixture::TearDown();
     }
 
     // A day of the fight and two practice levels after it, so the fight's end moves on

@@ -1,4 +1,4 @@
-#include "game/GameFixture.h"
+#include "tasks/TaskFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -41,17 +41,8 @@ LevelValuesPtr ReadRecord(const fs::path& file, std::string& error) {
     return ParseEraseTheBoardValues(nlohmann::json::parse(in), error);
 }
 
-class EraseTheBlackboardTest : public GameFixture {
+class EraseTheBlackboardTest : public TaskFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Input::Reset();
-        FbRemoteValues::interAdDelay = 0;
-    }
-    void TearDown() override {
-        Input::Reset();
-        GameFixture::TearDown();
-    }
 
     // One day: the board with `record`, then a practice level to move on to.
     void StartBoard(const std::string& record = "board_maths_1.json") {
