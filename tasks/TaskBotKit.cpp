@@ -1,6 +1,7 @@
 #include "tasks/TaskBotKit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -46,4 +47,15 @@ std::vector<BotMove> DragStrokes(glm::vec2 start, glm::vec2 drag, float moveSeco
         if (last) break;
     }
     return moves;
+}
+
+std::string CheckHoldSeconds(const std::string& arg) {
+    char* end = nullptr;
+    double s = std::strtod(arg.c_str(), &end);
+    if (!end || *end || !(s >= 0) || s > 60) return "the hold must be a number of seconds from 0 to 60";
+    return "";
+}
+
+float HoldSeconds(const std::vector<std::string>& args, size_t index) {
+    return args.size() > index ? static_cast<float>(std::strtod(args[index].c_str(), nullptr)) : 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "engine/Ref.h"
 #include "game/BotMove.h"
+#include "game/Level.h"
 
 class Object;
 
@@ -18,3 +21,21 @@ glm::vec2 ClampToPlayArea(glm::vec2 p);
 // The strokes that drag a finger by `drag` from `start`: one while it fits on the play
 // area, more (up to four) when it does not; holds `hold` seconds before the last lift.
 std::vector<BotMove> DragStrokes(glm::vec2 start, glm::vec2 drag, float moveSeconds, float hold);
+
+// What a bot remembers of the level it plays: kept while that level runs, fresh (a
+// value-initialised `Memory`) for the next one.
+template <class Memory>
+Memory& BotMemoryOf(Level& level) {
+    static Ref<Level> of;
+    static Memory memory;
+    if (of.get() != &level) {
+        of = Ref<Level>(&level);
+        memory = Memory{};
+    }
+    return memory;
+}
+
+// A command's optional hold: "" when `arg` is a number of seconds from 0 to 60, else why not.
+std::string CheckHoldSeconds(const std::string& arg);
+// The hold at args[index] in seconds, 0 when the command was given none.
+float HoldSeconds(const std::vector<std::string>& args, size_t index);

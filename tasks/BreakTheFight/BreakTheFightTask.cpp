@@ -46,14 +46,8 @@ glm::vec3 AimPoint(const FightingStudent& target, const Camera* cam) {
 
 // What the bot remembers of the level it plays.
 struct BotMemory {
-    Ref<Level> level;
     int sprayTaps = 0;
 };
-BotMemory& Memory(Level& level) {
-    static BotMemory m;
-    if (m.level.get() != &level) m = {Ref<Level>(&level), 0};
-    return m;
-}
 
 // Breaks the fight: on even days by tapping (five taps a second), on odd days with the
 // extinguisher (falling back to tapping when no ad comes), spraying each fighter in turn
@@ -61,7 +55,7 @@ BotMemory& Memory(Level& level) {
 BotMove Play(Level& level) {
     auto* fight = dynamic_cast<BreakTheFightLevel*>(&level);
     if (!fight) return BotMove::WaitFor(0.2f);
-    BotMemory& mem = Memory(level);
+    BotMemory& mem = BotMemoryOf<BotMemory>(level);
     FightView v = fight->View();
     bool down = Input::GetMouseButton(0);
     switch (v.phase) {
@@ -107,11 +101,7 @@ std::string CheckSprayFighter(const std::vector<std::string>& args) {
     long i = std::strtol(args[0].c_str(), &end, 10);
     if (!end || *end || i < 0 || i >= kBreakTheFightFighters)
         return "the fighter index must be 0 to " + std::to_string(kBreakTheFightFighters - 1);
-    if (args.size() == 2) {
-        double s = std::strtod(args[1].c_str(), &end);
-        if (!end || *end || !(s >= 0) || s > 60) return "the hold must be a number of seconds from 0 to 60";
-    }
-    return "";
+    return args.size() == 2 ? CheckHoldSeconds(args[1]) : "";
 }
 
 std::vector<BotMove> SprayFighterMoves(const std::vector<std::string>& args, std::string& error) {
@@ -132,7 +122,7 @@ std::vector<BotMove> SprayFighterMoves(const std::vector<std::string>& args, std
         error = "fighter " + args[0] + " is not in the fight";
         return {};
     }
-    float hold = args.size() == 2 ? static_cast<float>(std::strtod(args[1].c_str(), nullptr)) : 0;
+    float hold = HoldSeconds(args, 1);
     glm::vec2 drag = ext->DragToward(AimPoint(*target, ViewCamera()), ViewCamera());
     return DragStrokes(DragStart(), drag, 0.3f, hold);
 }

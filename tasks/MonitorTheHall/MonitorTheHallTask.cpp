@@ -38,22 +38,15 @@ AimTool* LiveTool(MonitorTheHallLevel& level) {
 
 // What the bot remembers of the level it plays.
 struct BotMemory {
-    Ref<Level> level;
     int toolTaps = 0;
-    bool pressed = false;
 };
-BotMemory& Memory(Level& level) {
-    static BotMemory m;
-    if (m.level.get() != &level) m = {Ref<Level>(&level), 0, false};
-    return m;
-}
 
 // Reads each list and judges it; at the bully, on some days it uses a tool through real
 // drags (falling back to the principal when no ad comes), otherwise the principal.
 BotMove Play(Level& level) {
     auto* hall = dynamic_cast<MonitorTheHallLevel*>(&level);
     if (!hall) return BotMove::WaitFor(0.2f);
-    BotMemory& mem = Memory(level);
+    BotMemory& mem = BotMemoryOf<BotMemory>(level);
     HallView v = hall->View();
     bool down = Input::GetMouseButton(0);
     switch (v.phase) {
@@ -102,12 +95,7 @@ BotMove Play(Level& level) {
 // seconds (spraying) and lifts the finger (the stun gun fires).
 std::string CheckAim(const std::vector<std::string>& args) {
     if (args.empty() || args.size() > 2) return "needs an object path and, optionally, the seconds to hold";
-    if (args.size() == 2) {
-        char* end = nullptr;
-        double s = std::strtod(args[1].c_str(), &end);
-        if (!end || *end || !(s >= 0) || s > 60) return "the hold must be a number of seconds from 0 to 60";
-    }
-    return "";
+    return args.size() == 2 ? CheckHoldSeconds(args[1]) : "";
 }
 
 std::vector<BotMove> AimMoves(const std::vector<std::string>& args, std::string& error) {
@@ -129,7 +117,7 @@ std::vector<BotMove> AimMoves(const std::vector<std::string>& args, std::string&
         error = "no object \"" + args[0] + "\"";
         return {};
     }
-    float hold = args.size() == 2 ? static_cast<float>(std::strtod(args[1].c_str(), nullptr)) : 0;
+    float hold = HoldSeconds(args, 1);
     glm::vec2 drag = tool->DragToward(AimPoint(target), ViewCamera());
     return DragStrokes(DragStart(), drag, 0.4f, hold);
 }
