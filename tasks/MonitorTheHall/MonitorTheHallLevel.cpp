@@ -372,40 +372,30 @@ void MonitorTheHallLevel::StartTool(bool stun) {
     }
 }
 
-void MonitorTheHallLevel::StunButton() {
+void MonitorTheHallLevel::StunButton() { OfferTool(true); }
+
+void MonitorTheHallLevel::SprayButton() { OfferTool(false); }
+
+void MonitorTheHallLevel::OfferTool(bool stun) {
     if (!ChoiceOpen() || !AdsManager::interactable) return;
     Ref<MonitorTheHallLevel> self(this);
-    auto reward = [self] {
-        if (MonitorTheHallLevel* l = self.get()) l->StartTool(true);
+    auto reward = [self, stun] {
+        if (MonitorTheHallLevel* l = self.get()) l->StartTool(stun);
     };
-    if (FbRemoteValues::stunRewardAdEnabled) AdsManager::ShowRewardedAd("Reward_stun", reward);
+    bool ad = stun ? FbRemoteValues::stunRewardAdEnabled : FbRemoteValues::sprayRewardAdEnabled;
+    if (ad) AdsManager::ShowRewardedAd(stun ? "Reward_stun" : "Reward_spray", reward);
     else reward();
 }
 
-void MonitorTheHallLevel::SprayButton() {
-    if (!ChoiceOpen() || !AdsManager::interactable) return;
-    Ref<MonitorTheHallLevel> self(this);
-    auto reward = [self] {
-        if (MonitorTheHallLevel* l = self.get()) l->StartTool(false);
-    };
-    if (FbRemoteValues::sprayRewardAdEnabled) AdsManager::ShowRewardedAd("Reward_spray", reward);
-    else reward();
-}
+void MonitorTheHallLevel::StunComplete() { EndTool(stunGun.get()); }
 
-void MonitorTheHallLevel::StunComplete() {
+void MonitorTheHallLevel::SprayComplete() { EndTool(fireExtinguisher.get()); }
+
+void MonitorTheHallLevel::EndTool(Component* tool) {
     if (toolDone_ || finished_) return;
     toolDone_ = true;
     judged_ = true;
-    if (StunGun* g = stunGun.get()) g->SetEnabled(false);
-    Judge(true);
-    NextStudent();
-}
-
-void MonitorTheHallLevel::SprayComplete() {
-    if (toolDone_ || finished_) return;
-    toolDone_ = true;
-    judged_ = true;
-    if (FireExtinguisher* e = fireExtinguisher.get()) e->SetEnabled(false);
+    if (tool) tool->SetEnabled(false);
     Judge(true);
     NextStudent();
 }

@@ -135,6 +135,10 @@ private:
     void PlayAt(const Ref<ParticleSystem>& fx, const HallStudents* st);
     void Footsteps(bool on);
     void StartTool(bool stun);
+    // A tool button: through a rewarded ad when its flag says so, then StartTool.
+    void OfferTool(bool stun);
+    // The tool's work is done: switch it off, judge the student, on to the next.
+    void EndTool(Component* tool);
     void Face(HallStudents* st, Expression e);
     bool ChoiceOpen() const { return choiceOpen_ && !finished_; }
 
