@@ -4,6 +4,7 @@
 
 #include "engine/Object.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 
@@ -27,3 +28,9 @@ void SetAllActive(const std::vector<Ref<Object>>& list, bool on) {
 }
 
 nlohmann::json JsonPoint(glm::vec2 p) { return {p.x, p.y}; }
+
+void AddCameraBlend(CameraBrain& brain, const std::string& from, const std::string& to, CameraBlend blend) {
+    for (const auto& c : brain.customBlends)
+        if (c.from == from && c.to == to) return;
+    brain.customBlends.push_back({from, to, blend});
+}

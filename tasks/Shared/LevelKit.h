@@ -1,12 +1,15 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/Ref.h"
+#include "engine/camera/CameraBlend.h"
 
 class Camera;
+class CameraBrain;
 class Object;
 
 // Small scene helpers the task levels, their tools and their bots share.
@@ -21,3 +24,5 @@ glm::vec2 UiCentreOf(const Object* o);
 void SetAllActive(const std::vector<Ref<Object>>& list, bool on);
 // A screen point as the state dump writes it: [x, y].
 nlohmann::json JsonPoint(glm::vec2 p);
+// Adds the brain's blend from one view to another unless it has one already.
+void AddCameraBlend(CameraBrain& brain, const std::string& from, const std::string& to, CameraBlend blend);
