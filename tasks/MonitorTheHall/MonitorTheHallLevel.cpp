@@ -322,13 +322,19 @@ void MonitorTheHallLevel::Judge(bool right) {
     }
 }
 
-void MonitorTheHallLevel::LetGoButton() {
-    if (!ChoiceOpen() || !AdsManager::interactable) return;
+HallStudents* MonitorTheHallLevel::TakeVerdict() {
+    if (!ChoiceOpen() || !AdsManager::interactable) return nullptr;
     HallStudents* st = currentStudent();
-    if (!st) return;
+    if (!st) return nullptr;
     SoundManager::PlaySfx(clickAudioClip);
     CloseUi();
     judged_ = true;
+    return st;
+}
+
+void MonitorTheHallLevel::LetGoButton() {
+    HallStudents* st = TakeVerdict();
+    if (!st) return;
     if (Animator* a = AnimOf(st)) a->SetTrigger("Happy");
     Face(st, Expression::Shocked);
     Ref<HallStudents> who(st);
@@ -340,12 +346,8 @@ void MonitorTheHallLevel::LetGoButton() {
 }
 
 void MonitorTheHallLevel::SendToPrincipleOffice() {
-    if (!ChoiceOpen() || !AdsManager::interactable) return;
-    HallStudents* st = currentStudent();
+    HallStudents* st = TakeVerdict();
     if (!st) return;
-    SoundManager::PlaySfx(clickAudioClip);
-    CloseUi();
-    judged_ = true;
     if (Animator* a = AnimOf(st)) a->SetTrigger("Sad");
     Face(st, Expression::Shocked);
     Ref<HallStudents> who(st);
