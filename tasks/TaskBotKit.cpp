@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Screen.h"
 #include "engine/ui/Button.h"
@@ -58,4 +59,12 @@ std::string CheckHoldSeconds(const std::string& arg) {
 
 float HoldSeconds(const std::vector<std::string>& args, size_t index) {
     return args.size() > index ? static_cast<float>(std::strtod(args[index].c_str(), nullptr)) : 0;
+}
+
+BotMove AimDragStep(glm::vec2 drag, float moveSeconds, BotMove onTarget) {
+    if (glm::length(drag) < 4) return onTarget;
+    glm::vec2 step = glm::length(drag) > 150 ? glm::normalize(drag) * 150.0f : drag;
+    glm::vec2 to = Input::mousePosition() + step;
+    if (ClampToPlayArea(to) != to) return BotMove::Lift();
+    return BotMove::MoveTo(to, moveSeconds);
 }

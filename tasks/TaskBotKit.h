@@ -21,6 +21,10 @@ glm::vec2 ClampToPlayArea(glm::vec2 p);
 // The strokes that drag a finger by `drag` from `start`: one while it fits on the play
 // area, more (up to four) when it does not; holds `hold` seconds before the last lift.
 std::vector<BotMove> DragStrokes(glm::vec2 start, glm::vec2 drag, float moveSeconds, float hold);
+// One frame of an aim drag with the finger down: `onTarget` once within 4 px of `drag`,
+// else a move toward it of at most 150 px, or a lift where the play area ends (the bot then
+// starts a new stroke).
+BotMove AimDragStep(glm::vec2 drag, float moveSeconds, BotMove onTarget);
 
 // What a bot remembers of the level it plays: kept while that level runs, fresh (a
 // value-initialised `Memory`) for the next one.

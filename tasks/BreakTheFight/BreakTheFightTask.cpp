@@ -80,11 +80,7 @@ BotMove Play(Level& level) {
             if (!ext || !target) break;
             if (!down) return BotMove::PressAt(DragStart());
             glm::vec2 d = ext->DragToward(AimPoint(*target, ViewCamera()), ViewCamera());
-            if (glm::length(d) < 4) return BotMove::WaitFor(0.1f);   // on target: keep spraying
-            glm::vec2 step = glm::length(d) > 150 ? glm::normalize(d) * 150.0f : d;
-            glm::vec2 to = Input::mousePosition() + step;
-            if (ClampToPlayArea(to) != to) return BotMove::Lift();   // out of room: a new stroke
-            return BotMove::MoveTo(to, 0.12f);
+            return AimDragStep(d, 0.12f, BotMove::WaitFor(0.1f));   // on target: keep spraying
         }
         default:
             break;

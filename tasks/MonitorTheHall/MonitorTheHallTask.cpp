@@ -78,11 +78,8 @@ BotMove Play(Level& level) {
             }
             if (!down) return BotMove::PressAt(DragStart());
             glm::vec2 d = tool->DragToward(AimPoint(st->gameObject()), ViewCamera());
-            if (glm::length(d) < 4) return gun ? BotMove::Lift() : BotMove::WaitFor(0.1f);
-            glm::vec2 step = glm::length(d) > 150 ? glm::normalize(d) * 150.0f : d;
-            glm::vec2 to = Input::mousePosition() + step;
-            if (ClampToPlayArea(to) != to) return BotMove::Lift();   // out of room: a new stroke
-            return BotMove::MoveTo(to, 0.15f);
+            // On target the gun fires on the lift; the spray keeps going.
+            return AimDragStep(d, 0.15f, gun ? BotMove::Lift() : BotMove::WaitFor(0.1f));
         }
         default:
             break;
