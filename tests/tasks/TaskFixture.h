@@ -66,6 +66,14 @@ protected:
         if (recordAudio_) AudioBackend::Install(nullptr);
     }
 
+    // One day: a slot of the named task (offering `classes` classes, pay 10 to 20), then a
+    // practice level of `next` to move on to.
+    static Day TaskDay(const std::string& levelName, int classes = 0, const std::string& next = "PracticeBellLevel") {
+        Day d = MakeDay(1, classes, levelName);
+        d.levelsData.push_back(MakeDay(1, 0, next).levelsData[0]);
+        return d;
+    }
+
     // Steps a frame at a time until `done` holds (true) or `seconds` pass (false).
     bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {

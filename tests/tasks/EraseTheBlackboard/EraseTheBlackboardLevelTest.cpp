@@ -46,11 +46,10 @@ protected:
 
     // One day: the board with `record`, then a practice level to move on to.
     void StartBoard(const std::string& record = "board_maths_1.json") {
-        Day d = MakeDay(1, 0, "EraseTheBlackboardLevel");
+        Day d = TaskDay("EraseTheBlackboardLevel");
         std::string error;
         d.levelsData[0].levelValues = ReadRecord(LevelsDir() / record, error);
         ASSERT_TRUE(d.levelsData[0].levelValues) << error;
-        d.levelsData.push_back(MakeDay(1, 0, "PracticeBellLevel").levelsData[0]);
         GameData::SetCharacterType(CharacterType::Male);
         StartGame({d});
         ASSERT_TRUE(L());

@@ -40,13 +40,12 @@ protected:
 
     // One day: the exam (pay minPay..maxPay), then a practice level to move on to.
     void StartExamDay(int cheaters, int minPay = 10, int maxPay = 20) {
-        Day d = MakeDay(1, 1, "FindTheCheaterLevel");
+        Day d = TaskDay("FindTheCheaterLevel", 1);
         d.subjectDatas[0].minPay = minPay;
         d.subjectDatas[0].maxPay = maxPay;
         auto values = std::make_shared<FindTheCheaterLevelValues>();
         values->numOfCheaters = cheaters;
         d.levelsData[0].levelValues = values;
-        d.levelsData.push_back(MakeDay(1, 0, "PracticeBellLevel").levelsData[0]);
         GameData::SetCharacterType(CharacterType::Male);
         StartGame({d});
         ASSERT_TRUE(L()) << "the day's first level is the exam";

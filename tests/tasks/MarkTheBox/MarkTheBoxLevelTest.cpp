@@ -49,12 +49,11 @@ protected:
 
     // The marking level with these sheets (class pay 50 to 120), then a practice level.
     void StartMark(std::shared_ptr<MarkTheBoxLevelValues> values, bool tutorial = false) {
-        Day d = MakeDay(1, 1, "MarkTheBoxLevel");
+        Day d = TaskDay("MarkTheBoxLevel", 1);
         d.subjectDatas[0].minPay = 50;
         d.subjectDatas[0].maxPay = 120;
         d.levelsData[0].levelValues = values;
         d.levelsData[0].isTutorial = tutorial;
-        d.levelsData.push_back(MakeDay(1, 0, "PracticeBellLevel").levelsData[0]);
         StartGameAsTeacher({d});
         ASSERT_TRUE(L()) << "the day's first level is the marking task";
     }

@@ -52,10 +52,9 @@ protected:
                    std::vector<HallStudentTask> second = Tasks({true, false}), bool withAds = false) {
         auto values = std::make_shared<MonitorTheHallLevelValues>();
         values->tasksData = {{std::move(first)}, {std::move(second)}};
-        Day d = MakeDay(1, 1, "MonitorTheHallLevel");
+        Day d = TaskDay("MonitorTheHallLevel", 1, "PracticeLevel");
         d.subjectDatas[0].maxPay = 40;
         d.levelsData[0].levelValues = values;
-        d.levelsData.push_back(MakeDay(1, 0, "PracticeLevel").levelsData[0]);
         GameData::SetCharacterType(CharacterType::Female);
         StartGame({d}, !withAds);
         if (withAds) fake = StartAds();

@@ -35,11 +35,7 @@ protected:
     }
 
     // One day: this level, then a practice level to move on to.
-    static Day SharpenDay() {
-        Day d = MakeDay(1, 0, "SharpenThePencilLevel");
-        d.levelsData.push_back(MakeDay(1, 0, "PracticeBellLevel").levelsData[0]);
-        return d;
-    }
+    static Day SharpenDay() { return TaskDay("SharpenThePencilLevel"); }
     void StartSharpen(bool withAds = false) {
         GameData::SetCharacterType(CharacterType::Male);
         StartGame({SharpenDay()}, !withAds);
