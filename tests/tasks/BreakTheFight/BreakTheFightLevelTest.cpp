@@ -353,8 +353,9 @@ TEST_F(BreakTheFightTest, TheBotBreaksTheFightByTappingOnEvenDaysAndBySprayingOn
         }
         ASSERT_TRUE(fight && fight->fightOver());
         EXPECT_EQ(fight->fightBroke, day == 0);
-        if (day == 1)
+        if (day == 1) {
             for (auto& s : fight->students) EXPECT_TRUE(s->isComplete);
+        }
         Release(Input::mousePosition());
         Wait(4.0);
         EXPECT_EQ(GameManager::LevelNum(), 1);
