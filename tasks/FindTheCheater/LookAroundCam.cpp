@@ -35,9 +35,7 @@ void LookAroundCam::SmoothRotateCamera() {
 }
 
 glm::vec2 LookAroundCam::ReticlePoint() const {
-    if (Object* r = reticle.get())
-        if (auto* rt = r->GetComponent<RectTransform>()) return rt->ScreenCenter();
-    return {0, 0};
+    return UiCentreOf(reticle.get());
 }
 
 void LookAroundCam::DragStep(glm::vec2 pointer) {
