@@ -5,23 +5,28 @@
 #include "engine/Log.h"
 
 void FrameTarget::Release() {
-    GLuint fbos[] = {drawFbo_, keptFbo_};
-    GLuint rbs[] = {drawColor_, drawDepth_, keptColor_, keptDepth_};
+    GLuint fbos[] = {drawFbo_, keptFbo_, sceneFbo_};
+    GLuint rbs[] = {drawColor_, drawDepth_, keptColor_, keptDepth_, sceneColor_, sceneDepth_};
     for (GLuint f : fbos)
         if (f) glDeleteFramebuffers(1, &f);
     for (GLuint r : rbs)
         if (r) glDeleteRenderbuffers(1, &r);
     drawFbo_ = drawColor_ = drawDepth_ = keptFbo_ = keptColor_ = keptDepth_ = 0;
-    width_ = height_ = samples_ = 0;
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    width_ = height_ = samples_ = sceneWidth_ = sceneHeight_ = 0;
     hasFrame_ = false;
 }
 
-bool FrameTarget::Ensure(int width, int height, int samples) {
+bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (keptFbo_ && width == width_ && height == height_ && samples == requestedSamples_) return true;
+    sceneScale = std::clamp(sceneScale, 0.25f, 1.0f);
+    if (keptFbo_ && width == width_ && height == height_ && samples == requestedSamples_ &&
+        sceneScale == requestedScale_)
+        return true;
     Release();
     requestedSamples_ = samples;
+    requestedScale_ = sceneScale;
     width_ = width;
     height_ = height;
 
@@ -65,8 +70,61 @@ bool FrameTarget::Ensure(int width, int height, int samples) {
             drawFbo_ = drawColor_ = drawDepth_ = 0;
         }
     }
+    if (samples_ <= 1 && sceneScale < 1) {
+        int sw = std::max(1, static_cast<int>(width * sceneScale + 0.5f));
+        int sh = std::max(1, static_cast<int>(height * sceneScale + 0.5f));
+        auto makeSceneRb = [&](GLenum format) {
+            GLuint rb = 0;
+            glGenRenderbuffers(1, &rb);
+            glBindRenderbuffer(GL_RENDERBUFFER, rb);
+            glRenderbufferStorage(GL_RENDERBUFFER, format, sw, sh);
+            return rb;
+        };
+        glGenFramebuffers(1, &sceneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        sceneColor_ = makeSceneRb(GL_RGBA8);
+        sceneDepth_ = makeSceneRb(GL_DEPTH24_STENCIL8);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            sceneWidth_ = sw;
+            sceneHeight_ = sh;
+        } else {
+            // Drawing the scene smaller only saves time: draw it at full size instead.
+            glDeleteFramebuffers(1, &sceneFbo_);
+            glDeleteRenderbuffers(1, &sceneColor_);
+            glDeleteRenderbuffers(1, &sceneDepth_);
+            sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+        }
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
+}
+
+void FrameTarget::BindForScene() {
+    if (!sceneFbo_) {
+        BindForDrawing();
+        return;
+    }
+    keptCurrent_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+}
+
+void FrameTarget::EndScene(bool keepDepth) {
+    if (!sceneFbo_) return;
+    glDisable(GL_SCISSOR_TEST);   // a blit is clipped by it
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (keepDepth)
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
+                          GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    BindForDrawing();
+    if (!keepDepth) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
 }
 
 void FrameTarget::BindForDrawing() {

@@ -15,8 +15,17 @@ public:
     ~FrameTarget() { Release(); }
 
     // (Re)creates the buffers for this size; `samples` 0 or 1 draws without multisampling.
-    bool Ensure(int width, int height, int samples);
+    // A `sceneScale` below 1 adds a smaller buffer for the 3D scene (single-sampled frames only).
+    bool Ensure(int width, int height, int samples, float sceneScale = 1);
     void BindForDrawing();
+    // The scene's buffer when it is drawn smaller, else the same as BindForDrawing.
+    void BindForScene();
+    // Stretches the smaller scene over the full frame (its depth too when asked, for UI
+    // placed in the world) and binds the full frame for the UI.
+    void EndScene(bool keepDepth);
+    bool sceneScaled() const { return sceneFbo_ != 0; }
+    int sceneWidth() const { return sceneFbo_ ? sceneWidth_ : width_; }
+    int sceneHeight() const { return sceneFbo_ ? sceneHeight_ : height_; }
     // Shows the drawing on the window with one copy (resolving it when multisampled).
     void Finish(GLuint windowFramebuffer);
     // The last finished frame (resolved on demand), bottom row first, RGBA with alpha forced opaque.
@@ -31,6 +40,9 @@ private:
     int width_ = 0, height_ = 0, samples_ = 0, requestedSamples_ = -1;
     GLuint drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;   // multisampled, when samples_ > 1
     GLuint keptFbo_ = 0, keptColor_ = 0, keptDepth_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;   // when the scene is drawn smaller
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    float requestedScale_ = 1;
     bool hasFrame_ = false;
     bool keptCurrent_ = false;   // the kept buffer holds the last finished frame
 };

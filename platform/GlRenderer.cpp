@@ -40,6 +40,14 @@ bool Visible(const Component* c, int cullingMask) {
 
 // The default light when a scene has none: from above, over the viewer's left shoulder.
 const glm::vec3 kDefaultLightDirection = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
+
+
+// UI placed in the world is hidden by nearer scene geometry, so it needs the scene's depth.
+bool HasWorldSpaceCanvas() {
+    for (Canvas* c : Canvas::SortedLayers())
+        if (c->rootCanvas()->renderMode != RenderMode::ScreenSpaceOverlay) return true;
+    return false;
+}
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
@@ -62,6 +70,14 @@ bool GlRenderer::Init(bool gles, int samples, std::string& error) {
         samples_ = 0;
         Log::Info("Multisampling is off on a software renderer");
     }
+    if (const char* forced = std::getenv("CLASSACT_SCENE_SCALE")) {
+        sceneScale_ = static_cast<float>(std::atof(forced));   // for comparing looks and costs
+    } else if (name && IsSoftwareRenderer(reinterpret_cast<const char*>(name))) {
+        // A CPU rasteriser pays for every pixel it shades: the 3D scene is drawn smaller and
+        // stretched, while text and the rest of the UI stay sharp at full size.
+        sceneScale_ = 0.75f;
+    }
+    if (!(sceneScale_ > 0) || sceneScale_ > 1) sceneScale_ = 1;
     if (!mesh_.Build(Shaders::MeshVertex, Shaders::MeshFragment, gles, error)) return false;
     if (!plainMesh_.Build(Shaders::MeshVertex, std::string(Shaders::PlainColourDefine) + Shaders::MeshFragment, gles, error))
         return false;
@@ -76,17 +92,22 @@ void GlRenderer::RenderFrame(int width, int height, unsigned windowFramebuffer) 
     ++frame_;
     stats_ = {};
     batch_.ResetStats();
-    if (!target_.Ensure(width, height, samples_)) return;
-    target_.BindForDrawing();
-
+    if (!target_.Ensure(width, height, samples_, SceneScale(height))) return;
     Camera* camera = Camera::main();
+    bool drawScene = camera && Engine::Current();
+    if (drawScene) target_.BindForScene();
+    else target_.BindForDrawing();
+
     Color clear = camera ? camera->backgroundColor : Colors::Black;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera && Engine::Current()) DrawScene(*camera);
+    if (drawScene) {
+        DrawScene(*camera);
+        if (target_.sceneScaled()) target_.EndScene(HasWorldSpaceCanvas());
+    }
     if (Engine::Current()) ui_->Draw(width, height);
     if (!overlayText_.empty()) ui_->DrawOverlayLabel(overlayText_, width, height);
 
@@ -309,6 +330,14 @@ void GlRenderer::DrawSprites(const Item& it, const glm::mat4& viewProjection, co
     batch_.Add(verts.data(), verts.size(), indices.data(), indices.size());
     batch_.Flush();
     if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+float GlRenderer::SceneScale(int height) const {
+    if (sceneScale_ >= 1) return 1;
+    // A tall frame is drawn no taller than a 960-pixel one would be: its pixels are smaller
+    // than the eye tells apart on a phone.
+    float cap = 960.0f * sceneScale_ / static_cast<float>(std::max(height, 1));
+    return std::min(sceneScale_, std::max(cap, 0.5f));
 }
 
 const std::shared_ptr<Texture2D>& GlRenderer::SoftDot() {

@@ -69,9 +69,12 @@ private:
     float ScreenHeight(const Mesh& mesh, const glm::mat4& model, const Camera& camera) const;
     void UseMeshProgram(const Material& m);
     const std::shared_ptr<Texture2D>& SoftDot();
+    // The 3D scene's share of the frame's size on each axis (the UI is always drawn full size).
+    float SceneScale(int height) const;
 
     bool gles_ = true;
     int samples_ = 4;
+    float sceneScale_ = 1;   // the scene's scale for a frame up to 960 pixels tall; larger frames scale further
     uint64_t frame_ = 0;
     FrameTarget target_;
     GlProgram mesh_, plainMesh_, sprite_;
