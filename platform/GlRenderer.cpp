@@ -93,21 +93,16 @@ void GlRenderer::RenderFrame(int width, int height, unsigned windowFramebuffer) 
     stats_ = {};
     batch_.ResetStats();
     if (!target_.Ensure(width, height, samples_, SceneScale(height))) return;
-    Camera* camera = Camera::main();
-    bool drawScene = camera && Engine::Current();
-    if (drawScene) target_.BindForScene();
-    else target_.BindForDrawing();
+    target_.BindForDrawing();
 
+    Camera* camera = Camera::main();
     Color clear = camera ? camera->backgroundColor : Colors::Black;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (drawScene) {
-        DrawScene(*camera);
-        if (target_.sceneScaled()) target_.EndScene(HasWorldSpaceCanvas());
-    }
+    if (camera && Engine::Current()) DrawScene(*camera);
     if (Engine::Current()) ui_->Draw(width, height);
     if (!overlayText_.empty()) ui_->DrawOverlayLabel(overlayText_, width, height);
 
@@ -177,6 +172,12 @@ void GlRenderer::DrawScene(Camera& camera) {
         }
     }
 
+    // An empty scene (a splash, a menu of flat panels) keeps the cleared frame and costs no stretch.
+    bool scaled = target_.sceneScaled() && !(opaque.empty() && transparent.empty() && overlay.empty());
+    if (scaled) {
+        target_.BindForScene();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);   // the frame's clear colour is still set
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -214,6 +215,7 @@ void GlRenderer::DrawScene(Camera& camera) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (scaled) target_.EndScene(HasWorldSpaceCanvas());
 }
 
 void GlRenderer::UseMeshProgram(const Material& m) {
