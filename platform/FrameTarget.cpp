@@ -115,7 +115,7 @@ void FrameTarget::EndScene(bool keepDepth) {
     if (!sceneFbo_) return;
     glDisable(GL_SCISSOR_TEST);   // a blit is clipped by it
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, direct_ ? output_ : keptFbo_);
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     if (keepDepth)
         glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
@@ -127,14 +127,26 @@ void FrameTarget::EndScene(bool keepDepth) {
     }
 }
 
+void FrameTarget::SetDirectOutput(GLuint framebuffer, bool direct) {
+    direct_ = direct && sceneFbo_ && !drawFbo_;
+    output_ = framebuffer;
+}
+
 void FrameTarget::BindForDrawing() {
     keptCurrent_ = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_ ? drawFbo_ : keptFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? output_ : drawFbo_ ? drawFbo_ : keptFbo_);
     glViewport(0, 0, width_, height_);
 }
 
 void FrameTarget::Finish(GLuint windowFramebuffer) {
     if (!keptFbo_) return;
+    if (direct_) {
+        // Already on the window; the kept buffer is filled only when a frame is read.
+        glBindFramebuffer(GL_FRAMEBUFFER, output_);
+        hasFrame_ = true;
+        keptCurrent_ = false;
+        return;
+    }
     // One copy a frame: a multisampled drawing resolves straight onto the window (and into
     // the kept buffer only when a frame is read back); a plain one is copied from the kept buffer.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_ ? drawFbo_ : keptFbo_);
@@ -147,6 +159,7 @@ void FrameTarget::Finish(GLuint windowFramebuffer) {
 
 bool FrameTarget::Read(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!hasFrame_ || !keptFbo_) return false;
+    if (!keptCurrent_ && !drawFbo_) return false;   // drawn straight onto the window: draw it again
     if (!keptCurrent_) {
         // The multisampled buffer still holds the last frame until the next one is drawn.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);

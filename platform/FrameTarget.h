@@ -24,6 +24,17 @@ public:
     // placed in the world) and binds the full frame for the UI.
     void EndScene(bool keepDepth);
     bool sceneScaled() const { return sceneFbo_ != 0; }
+    // With a smaller scene, the full frame may be drawn straight onto `framebuffer` (the
+    // window), saving the copy; 0 draws into the kept buffer as usual. Then Read finds no
+    // kept frame (keptCurrent false) until the frame is drawn again into the kept buffer.
+    void SetDirectOutput(GLuint framebuffer, bool direct);
+    bool keptCurrent() const { return keptCurrent_; }
+    // The frame just drawn into the kept buffer (not shown) is the one to read.
+    void MarkKept() {
+        hasFrame_ = true;
+        keptCurrent_ = true;
+    }
+    bool hasFrame() const { return hasFrame_; }
     int sceneWidth() const { return sceneFbo_ ? sceneWidth_ : width_; }
     int sceneHeight() const { return sceneFbo_ ? sceneHeight_ : height_; }
     // Shows the drawing on the window with one copy (resolving it when multisampled).
@@ -43,6 +54,8 @@ private:
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;   // when the scene is drawn smaller
     int sceneWidth_ = 0, sceneHeight_ = 0;
     float requestedScale_ = 1;
+    bool direct_ = false;   // the UI goes straight onto output_
+    GLuint output_ = 0;
     bool hasFrame_ = false;
     bool keptCurrent_ = false;   // the kept buffer holds the last finished frame
 };

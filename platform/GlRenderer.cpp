@@ -89,10 +89,27 @@ bool GlRenderer::Init(bool gles, int samples, std::string& error) {
 }
 
 void GlRenderer::RenderFrame(int width, int height, unsigned windowFramebuffer) {
+    lastWidth_ = width;
+    lastHeight_ = height;
+    DrawFrame(width, height, windowFramebuffer, false);
+}
+
+bool GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (target_.Read(rgba, width, height)) return true;
+    if (!target_.hasFrame()) return false;
+    // The last frame went straight onto the window: draw the same scene again, kept.
+    DrawFrame(lastWidth_, lastHeight_, 0, true);
+    return target_.Read(rgba, width, height);
+}
+
+void GlRenderer::DrawFrame(int width, int height, unsigned windowFramebuffer, bool keptOnly) {
     ++frame_;
     stats_ = {};
     batch_.ResetStats();
     if (!target_.Ensure(width, height, samples_, SceneScale(height))) return;
+    // Without UI placed in the world, the window needs no depth: the stretched scene and the
+    // UI go straight onto it, one full-frame copy fewer.
+    target_.SetDirectOutput(windowFramebuffer, !keptOnly && !HasWorldSpaceCanvas());
     target_.BindForDrawing();
 
     Camera* camera = Camera::main();
@@ -107,6 +124,10 @@ void GlRenderer::RenderFrame(int width, int height, unsigned windowFramebuffer) 
     if (!overlayText_.empty()) ui_->DrawOverlayLabel(overlayText_, width, height);
 
     stats_.spriteDrawCalls = batch_.drawCalls();
+    if (keptOnly) {
+        target_.MarkKept();
+        return;
+    }
     target_.Finish(windowFramebuffer);
     meshes_.Collect(frame_);
     textures_.Collect(frame_);

@@ -44,7 +44,7 @@ public:
     // One frame at this size (pixels) into the off-screen target, then onto `windowFramebuffer`.
     void RenderFrame(int width, int height, unsigned windowFramebuffer = 0);
     // The last frame, bottom row first, RGBA.
-    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) { return target_.Read(rgba, width, height); }
+    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
     const Stats& stats() const { return stats_; }
     int samples() const { return samples_; }
@@ -61,6 +61,8 @@ public:
 
 private:
     struct Item;
+    // One frame into `windowFramebuffer`, or into the kept buffer only (for reading it back).
+    void DrawFrame(int width, int height, unsigned windowFramebuffer, bool keptOnly);
     void DrawScene(Camera& camera);
     void DrawMesh(const Item& item, const glm::mat4& viewProjection);
     void DrawSprites(const Item& item, const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
@@ -76,6 +78,7 @@ private:
     int samples_ = 4;
     float sceneScale_ = 1;   // the scene's scale for a frame up to 960 pixels tall; larger frames scale further
     uint64_t frame_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0;
     FrameTarget target_;
     GlProgram mesh_, plainMesh_, sprite_;
     GlProgram* meshProgram_ = &mesh_;   // the one SetMaterial and DrawMesh set uniforms on
