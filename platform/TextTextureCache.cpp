@@ -29,26 +29,31 @@ const TextTextureCache::Entry& TextTextureCache::Get(const Request& r, uint64_t 
     TextRasterizer::Image img = rasterizer_.Render(block, r.bold, r.alignX);
     ++rasterised_;
     if (img.width > 0 && img.height > 0) {
+        glGenTextures(1, &e.texture);
+        glBindTexture(GL_TEXTURE_2D, e.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+        // A browser's GL has no swizzle: white with the coverage in alpha, as rasterised.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+#else
         // Labels are white: only their coverage is kept, a quarter of the memory, and the
         // swizzle turns it back into white with that alpha.
         std::vector<uint8_t> coverage(static_cast<size_t>(img.width) * img.height);
         for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = img.rgba[i * 4 + 3];
-        glGenTextures(1, &e.texture);
-        glBindTexture(GL_TEXTURE_2D, e.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+#endif
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         e.width = img.width;
         e.height = img.height;
-        bytes_ += coverage.size();
+        bytes_ += static_cast<size_t>(img.width) * img.height;   // the budget counts pixels
     }
     if (bytes_ > BudgetBytes) {
         // Drop the least recently drawn half of the entries not drawn this frame.

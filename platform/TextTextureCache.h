@@ -42,7 +42,7 @@ public:
     size_t size() const { return entries_.size(); }
     size_t rasterised() const { return rasterised_; }
 
-    static constexpr size_t BudgetBytes = 4u << 20;   // a screenful of labels at 1080 x 1920, several times over
+    static constexpr size_t BudgetBytes = 4u << 20;   // pixels: a screenful of labels at 1080 x 1920, several times over
 
 private:
     TextRasterizer& rasterizer_;
