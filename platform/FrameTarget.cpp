@@ -14,6 +14,7 @@ void FrameTarget::Release() {
     drawFbo_ = drawColor_ = drawDepth_ = keptFbo_ = keptColor_ = keptDepth_ = 0;
     sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
     width_ = height_ = samples_ = sceneWidth_ = sceneHeight_ = 0;
+    ready_ = false;
     hasFrame_ = false;
 }
 
@@ -21,7 +22,7 @@ bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     sceneScale = std::clamp(sceneScale, 0.25f, 1.0f);
-    if (keptFbo_ && width == width_ && height == height_ && samples == requestedSamples_ &&
+    if (ready_ && width == width_ && height == height_ && samples == requestedSamples_ &&
         sceneScale == requestedScale_)
         return true;
     Release();
@@ -38,18 +39,6 @@ bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
         else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
         return rb;
     };
-    glGenFramebuffers(1, &keptFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-    keptColor_ = makeRb(GL_RGBA8, 0);
-    keptDepth_ = makeRb(GL_DEPTH24_STENCIL8, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("The renderer cannot create its frame buffer");
-        Release();
-        return false;
-    }
-
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int s = std::min(samples, static_cast<int>(maxSamples));
@@ -97,7 +86,40 @@ bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
             sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
         }
     }
+    // With a smaller scene the frame usually goes straight onto the window: the kept buffer
+    // waits until a frame is read back (at 1080 x 1920 it is 16 MB).
+    if (!sceneFbo_ && !MakeKept()) {
+        Release();
+        return false;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ready_ = true;
+    return true;
+}
+
+bool FrameTarget::MakeKept() {
+    if (keptFbo_) return true;
+    auto makeRb = [&](GLenum format) {
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width_, height_);
+        return rb;
+    };
+    glGenFramebuffers(1, &keptFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+    keptColor_ = makeRb(GL_RGBA8);
+    keptDepth_ = makeRb(GL_DEPTH24_STENCIL8);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("The renderer cannot create its frame buffer");
+        glDeleteFramebuffers(1, &keptFbo_);
+        glDeleteRenderbuffers(1, &keptColor_);
+        glDeleteRenderbuffers(1, &keptDepth_);
+        keptFbo_ = keptColor_ = keptDepth_ = 0;
+        return false;
+    }
     return true;
 }
 
@@ -134,12 +156,12 @@ void FrameTarget::SetDirectOutput(GLuint framebuffer, bool direct) {
 
 void FrameTarget::BindForDrawing() {
     keptCurrent_ = false;
+    if (!direct_ && !drawFbo_ && !MakeKept()) direct_ = true;   // still shown, only not readable
     glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? output_ : drawFbo_ ? drawFbo_ : keptFbo_);
     glViewport(0, 0, width_, height_);
 }
 
 void FrameTarget::Finish(GLuint windowFramebuffer) {
-    if (!keptFbo_) return;
     if (direct_) {
         // Already on the window; the kept buffer is filled only when a frame is read.
         glBindFramebuffer(GL_FRAMEBUFFER, output_);
@@ -147,6 +169,7 @@ void FrameTarget::Finish(GLuint windowFramebuffer) {
         keptCurrent_ = false;
         return;
     }
+    if (!keptFbo_) return;
     // One copy a frame: a multisampled drawing resolves straight onto the window (and into
     // the kept buffer only when a frame is read back); a plain one is copied from the kept buffer.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_ ? drawFbo_ : keptFbo_);

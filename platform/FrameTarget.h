@@ -48,12 +48,14 @@ public:
 
 private:
     void Release();
+    bool MakeKept();   // the kept buffer, made when first needed
     int width_ = 0, height_ = 0, samples_ = 0, requestedSamples_ = -1;
     GLuint drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;   // multisampled, when samples_ > 1
     GLuint keptFbo_ = 0, keptColor_ = 0, keptDepth_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;   // when the scene is drawn smaller
     int sceneWidth_ = 0, sceneHeight_ = 0;
     float requestedScale_ = 1;
+    bool ready_ = false;    // the buffers for this size are made
     bool direct_ = false;   // the UI goes straight onto output_
     GLuint output_ = 0;
     bool hasFrame_ = false;
