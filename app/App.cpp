@@ -19,6 +19,7 @@
 #include "game/Settings.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UrlOpener.h"
+#include "platform/WebPage.h"
 #include "services/Services.h"
 #include "services/alert/NativeAlertService.h"
 #include "app/ScriptRunner.h"
@@ -33,6 +34,10 @@
 #include "tasks/TaskList.h"
 #include "tasks/Playground/PlaygroundScene.h"
 #include "platform/GameWindow.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -103,6 +108,10 @@ int App::Main(int argc, char** argv) {
         SetSchedulePath(schedule);
     }
 
+#ifdef __EMSCRIPTEN__
+    // The page's progress lives in the folder kept in IndexedDB.
+    if (cl.dataDir.empty()) cl.dataDir = std::string(WebPage::StoreRoot) + "/class-act";
+#endif
     fs::path dataDir = ResolveDataFolder(cl.dataDir);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -177,10 +186,11 @@ int App::Main(int argc, char** argv) {
 
     auto last = std::chrono::steady_clock::now();
     const auto runStart = last;
-    while (true) {
-        if (window && !window->PumpEvents()) break;
-        if (scripted && !script.BeforeFrame()) break;
-        if (bot && !bot->BeforeFrame()) break;
+    // One frame; false once the game is to end.
+    auto frame = [&] {
+        if (window && !window->PumpEvents()) return false;
+        if (scripted && !script.BeforeFrame()) return false;
+        if (bot && !bot->BeforeFrame()) return false;
         float dt = kHeadlessStep;
         if (window) {
             auto now = std::chrono::steady_clock::now();
@@ -189,8 +199,31 @@ int App::Main(int argc, char** argv) {
         }
         engine.Step(dt);
         if (window) window->Render();
-        if (cl.seconds && Time::time >= *cl.seconds) break;
+        if (cl.seconds && Time::time >= *cl.seconds) return false;
+        return true;
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser calls one frame per display refresh; the stored progress is written to
+    // IndexedDB after the frame that changed it, before the next one runs.
+    WebPage::Install(onPause);
+    Prefs::afterCommit = [] { WebPage::StoreChanged(); };
+    static auto* webFrame = &frame;
+    emscripten_set_main_loop(
+        [] {
+            bool goOn = (*webFrame)();
+            WebPage::AfterFrame();
+            if (!goOn) {
+                emscripten_cancel_main_loop();
+                Prefs::Close();
+                Log::CloseFile();
+                WebPage::AfterFrame();
+            }
+        },
+        0, 1);
+#else
+    while (frame()) {
     }
+#endif
 
     int status = 0;
     if (bot) {

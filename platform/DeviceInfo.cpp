@@ -1,4 +1,5 @@
 #include "platform/DeviceInfo.h"
+#include "platform/WebPage.h"
 
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -141,6 +142,14 @@ bool DeviceInfo::ReadNetworkReachable(const std::string& root) {
 }
 
 DeviceFacts DeviceInfo::Read(const std::string& root) {
+#ifdef __EMSCRIPTEN__
+    // The browser's answers: there is no /proc or /sys to read.
+    if (root == "/") {
+        DeviceFacts web = WebPage::Facts();
+        web.graphicsMemoryMb = gGraphicsMemoryMb;
+        return web;
+    }
+#endif
     DeviceFacts f;
     f.memoryMb = ReadMemoryMb(root);
     f.graphicsMemoryMb = GraphicsMemoryMb();

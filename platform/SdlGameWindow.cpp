@@ -15,6 +15,7 @@
 #include "platform/InputMapping.h"
 #include "platform/MixerAudioBackend.h"
 #include "platform/PngWriter.h"
+#include "platform/WebPage.h"
 
 namespace {
 constexpr GLenum kNvxDedicatedVidmem = 0x9047;   // GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, kB
@@ -35,6 +36,9 @@ int QueryGraphicsMemoryMb() {
 
 // Whether an audio device could open: a driver asked for, a sound server, or a card.
 bool SoundOutputLikely() {
+#ifdef __EMSCRIPTEN__
+    return true;   // the browser's Web Audio, held until the first tap
+#endif
     if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER")) return true;
     std::error_code ec;
     if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"))
@@ -252,6 +256,14 @@ void SdlGameWindow::HandleEvent(const SDL_Event& e) {
 }
 
 bool SdlGameWindow::PumpEvents() {
+#ifdef __EMSCRIPTEN__
+    // The canvas fills the page, in device pixels (SDL applies the pixel ratio).
+    int pageW = 0, pageH = 0, ww = 0, wh = 0;
+    double ratio = 1;
+    WebPage::PageSize(pageW, pageH, ratio);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (pageW > 0 && pageH > 0 && (pageW != ww || pageH != wh)) SDL_SetWindowSize(window_, pageW, pageH);
+#endif
     UpdateScreenSize();
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);

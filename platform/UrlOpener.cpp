@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "platform/WebPage.h"
 
 extern char** environ;
 
@@ -82,6 +83,9 @@ bool UrlOpener::Open(const std::string& url) {
         return false;
     }
     Log::Info("Opening link: " + url);
+#ifdef __EMSCRIPTEN__
+    if (!CustomLauncher()) return WebPage::OpenInNewTab(url);
+#endif
     bool started = CustomLauncher() ? CustomLauncher()("xdg-open", url) : SpawnDetached("xdg-open", url);
     if (!started) Log::Warning("Could not open the link (is xdg-open installed?): " + url);
     return started;
