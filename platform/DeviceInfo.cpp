@@ -79,11 +79,13 @@ int DeviceInfo::ReadMemoryMb(const std::string& root) {
         }
         in.ignore(1 << 12, '\n');
     }
+#ifndef __EMSCRIPTEN__   // the browser's memory is asked in WebPage
     if (root == "/" || root.empty()) {
         struct sysinfo si {};
         if (sysinfo(&si) == 0 && si.totalram > 0)
             return static_cast<int>(static_cast<unsigned long long>(si.totalram) * si.mem_unit / (1024 * 1024));
     }
+#endif
     return -1;
 }
 

@@ -28,7 +28,7 @@ set(CMAKE_EXECUTABLE_SUFFIX ".js")
 set(CLASSACT_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 string(JOIN " " CLASSACT_WEB_LINK
   -fexceptions -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB -sFETCH=1 -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sFETCH=1 -lidbfs.js
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sMINIFY_HTML=0
   "--pre-js ${CLASSACT_WEB_DIR}/pre.js"
   "--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets")
@@ -36,3 +36,7 @@ foreach(font ${CLASSACT_WEB_FONTS})
   string(APPEND CLASSACT_WEB_LINK " --preload-file ${font}@${font}")
 endforeach()
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} ${CLASSACT_WEB_LINK}")
+
+# The page runs on one thread: the pthread functions are there (they fail at run time),
+# so code that never starts a thread in the page links without -pthread.
+set(CMAKE_HAVE_LIBC_PTHREAD 1 CACHE INTERNAL "")
