@@ -5,6 +5,11 @@
 #include <emscripten/html5.h>
 
 #include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/ui/ScreenLocator.h"
 
 namespace {
 std::function<void(bool)> gOnPause;
@@ -78,6 +83,29 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_TRUE;
 }
 }  // namespace
+
+// What the browser test reads through the page (as the desktop scripts' tap and expect-*):
+// an object's place on screen in CSS pixels from the top left, its state, a stored value.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int classact_locate(const char* path, float* xy) {
+    Object* o = SceneManager::FindObject(path);
+    if (!o) return 0;
+    auto at = LocateOnScreen(o);
+    if (!at) return 0;
+    int w = 0, h = 0;
+    double ratio = 1;
+    WebPage::PageSize(w, h, ratio);
+    xy[0] = static_cast<float>(at->x / ratio);
+    xy[1] = static_cast<float>((Screen::height - at->y) / ratio);
+    return 1;
+}
+EMSCRIPTEN_KEEPALIVE int classact_active(const char* path) {
+    Object* o = SceneManager::FindObject(path);
+    return o && o->activeInHierarchy() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int classact_pref_int(const char* key, int fallback) { return Prefs::GetInt(key, fallback); }
+EMSCRIPTEN_KEEPALIVE int classact_store_pending() { return gStoreDirty || gSyncing ? 1 : 0; }
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void classact_store_synced() {
     gSyncing = false;
