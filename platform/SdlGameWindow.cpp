@@ -60,7 +60,11 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& option
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    bool page = false;   // a browser page always has its canvas
+#ifdef __EMSCRIPTEN__
+    page = true;
+#endif
+    if (!page && !SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
         error = "no display (set DISPLAY or WAYLAND_DISPLAY)";
         return nullptr;
     }

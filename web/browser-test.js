@@ -72,7 +72,8 @@ const flags = ['--headless=new', '--remote-debugging-port=0', `--user-data-dir=$
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');   // Chromium refuses root otherwise
 let browser = null;
 function cleanup() { if (browser) { try { browser.kill('SIGKILL'); } catch (e) {} browser = null; }
-  fs.rmSync(profile, { recursive: true, force: true }); }
+  for (let i = 0; i < 20; ++i) { try { fs.rmSync(profile, { recursive: true, force: true }); return; }
+    catch (e) { require('child_process').execSync('sleep 0.1'); } } }
 process.on('exit', cleanup);
 
 function getJson(url) {
@@ -98,7 +99,7 @@ async function main() {
     if (m.id && waiting.has(m.id)) { const w = waiting.get(m.id); waiting.delete(m.id);
       m.error ? w.reject(new Error(JSON.stringify(m.error))) : w.resolve(m.result); }
     else if (m.method === 'Runtime.consoleAPICalled') consoleLines.push(m.params.args.map(a => a.value).join(' '));
-    else if (m.method === 'Runtime.exceptionThrown') consoleLines.push('EXCEPTION ' + JSON.stringify(m.params.exceptionDetails).slice(0, 400)); };
+    else if (m.method === 'Runtime.exceptionThrown') consoleLines.push('EXCEPTION ' + ((m.params.exceptionDetails.exception || {}).description || JSON.stringify(m.params.exceptionDetails)).slice(0, 600)); };
   const cdp = (method, params = {}) => new Promise((resolve, reject) => { const id = nextId++;
     waiting.set(id, { resolve, reject }); ws.send(JSON.stringify({ id, method, params })); });
   const evaluate = async expr => { const r = await cdp('Runtime.evaluate', { expression: expr, returnByValue: true });
@@ -132,9 +133,9 @@ async function main() {
   }
   const storeQuiet = () => evaluate(`Module.ccall('classact_store_pending', 'number', [], []) === 0`);
 
-  // 1. A fresh start: the page answers within seconds, on the teacher choice.
+  // 1. A first visit (the browser profile is new): the page answers within seconds, on the teacher choice.
   const t0 = Date.now();
-  await cdp('Page.navigate', { url: site + '?fresh&seed=7' });
+  await cdp('Page.navigate', { url: site });
   await waitFor('the game starting', () => evaluate(ready), 60);
   const interactive = (Date.now() - t0) / 1000;
   await waitFor('the teacher choice', () => active('Menus/CharacterSelection'), 20);
