@@ -38,6 +38,10 @@ std::string Printable(std::string_view url) {
 }
 
 bool SpawnDetached(const std::string& program, const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    (void)program, (void)url;
+    return false;   // a page starts no programs: links open in a new tab
+#else
     std::string arg0 = program, arg1 = url;
     char* argv[] = {arg0.data(), arg1.data(), nullptr};
     pid_t pid = 0;
@@ -53,6 +57,7 @@ bool SpawnDetached(const std::string& program, const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 }  // namespace
 

@@ -107,6 +107,8 @@ async function main() {
   await cdp('Runtime.enable');
   await cdp('Page.enable');
   await cdp('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  // A phone's portrait screen.
+  await cdp('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: true });
 
   const ready = `typeof Module !== 'undefined' && Module.calledRun === true && typeof Module._classact_active === 'function'`;
   const active = p => evaluate(`Module.ccall('classact_active', 'number', ['string'], [${JSON.stringify(p)}]) === 1`);
@@ -145,12 +147,6 @@ async function main() {
   log(`page ${size[0]}x${size[1]} CSS px at ratio ${size[2]}, canvas ${size[3]}x${size[4]}`);
   if (size[3] !== Math.round(size[0] * size[2]) || size[4] !== Math.round(size[1] * size[2])) fail('the canvas does not fill the page');
 
-  // 2. The frame rate on the teacher choice's 3D scene.
-  const frames = await cdp('Runtime.evaluate', { expression: `new Promise(function(done) { var n = 0, t0 = performance.now();
-      (function tick() { if (++n < 120) requestAnimationFrame(tick); else done(1000 * n / (performance.now() - t0)); })(); })`,
-      awaitPromise: true, returnByValue: true });
-  log(`about ${frames.result.value.toFixed(1)} frames per second`);
-
   // 3. Teacher chosen and confirmed by touch: the first level starts, and it is stored.
   await touch('Menus/CharacterSelection/FemaleTeacher');
   await waitFor('the confirm button', () => active('Menus/CharacterSelection/Canvas/ConfirmButton'), 5);
@@ -159,8 +155,14 @@ async function main() {
   await waitFor('the teacher being stored', async () => (await pref('IsCharacterSelected', 0)) === 1, 10);
   await waitFor('the first level', async () => !(await active('Menus/CharacterSelection')), 10);
   const levelBefore = await pref('LevelNum', 0);
+  // The frame rate in the classroom.
+  await sleep(1000);
+  const frames = await cdp('Runtime.evaluate', { expression: `new Promise(function(done) { var n = 0, t0 = performance.now();
+      (function tick() { if (++n < 180) requestAnimationFrame(tick); else done(1000 * n / (performance.now() - t0)); })(); })`,
+      awaitPromise: true, returnByValue: true });
+  log(`about ${frames.result.value.toFixed(1)} frames per second in the classroom`);
   // The level is finished with the development key, as the desktop scripts do.
-  await sleep(2500);
+  await sleep(500);
   await key('a', 'KeyA', 65);
   await waitFor('the first level being finished', async () => (await pref('LevelNum', 0)) > levelBefore, 10);
   const level = await pref('LevelNum', 0), cash = await pref('Cash', 0);

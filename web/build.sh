@@ -21,7 +21,7 @@ export NODE_PATH=/usr/share/nodejs
 
 build="$root/build-web"
 if [ ! -f "$build/build.ninja" ]; then
-  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLASSACT_BENCH=OFF \
+  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${CLASSACT_WEB_BUILD_TYPE:-MinSizeRel} -DCLASSACT_BENCH=OFF \
     -DCMAKE_PROJECT_INCLUDE="$here/cmake/WebGlue.cmake" >&2
 fi
 cmake --build "$build" -j "${CLASSACT_WEB_JOBS:-6}" --target class-act >&2
