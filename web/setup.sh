@@ -12,7 +12,7 @@ sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 
-packages=(emscripten nodejs cmake ninja-build libglm-dev nlohmann-json3-dev
+packages=(emscripten nodejs python3 cmake ninja-build libglm-dev nlohmann-json3-dev
   libstb-dev fonts-dejavu-core dpkg-dev python3 brotli)
 [ "$need_browser" = --browser ] && packages+=(chromium)
 missing=()
