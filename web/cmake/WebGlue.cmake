@@ -14,7 +14,7 @@ set(pugixml_DIR "${CLASSACT_WEB_PREFIX}/lib/cmake/pugixml" CACHE PATH "")
 # <coroutine>, the floating-point from_chars/to_chars and epoxy's GL header, then the staged headers.
 include_directories(BEFORE SYSTEM "${CLASSACT_WEB_DIR}/compat" "${CLASSACT_WEB_PREFIX}/include")
 add_compile_options("SHELL:-include ${CLASSACT_WEB_DIR}/compat/charconv_fallback.h" -fexceptions
-                    -Wno-deprecated-experimental-coroutine)
+                    -Wno-deprecated-experimental-coroutine -flto)
 
 # SDL2 and its two helpers by file: a -lSDL2 would fetch emscripten's own port.
 add_library(ClassActWebSDL2 INTERFACE)
@@ -27,7 +27,7 @@ target_link_libraries(ClassActWebSDL2 INTERFACE
 set(CMAKE_EXECUTABLE_SUFFIX ".js")
 set(CLASSACT_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 string(JOIN " " CLASSACT_WEB_LINK
-  -fexceptions -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
+  -fexceptions -flto -Oz -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sFETCH=1 -lidbfs.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=\\$autoResumeAudioContext,\\$dynCall -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=ccall -sENVIRONMENT=web -sMINIFY_HTML=0
   "--pre-js ${CLASSACT_WEB_DIR}/pre.js"
