@@ -67,6 +67,22 @@ void WipeStoredState(const fs::path& dataDir) {
 }
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// For the browser test: the next move a player would make, in CSS pixels from the top left
+// of the page. Returns the BotMove kind; out = x, y, seconds.
+extern "C" EMSCRIPTEN_KEEPALIVE int classact_bot_next(float* out) {
+    static Autoplay advisor(std::nullopt);
+    BotMove m = advisor.Suggest();
+    int w = 0, h = 0;
+    double ratio = 1;
+    WebPage::PageSize(w, h, ratio);
+    out[0] = static_cast<float>(m.at.x / ratio);
+    out[1] = static_cast<float>((Screen::height - m.at.y) / ratio);
+    out[2] = m.seconds;
+    return static_cast<int>(m.kind);
+}
+#endif
+
 int App::Main(int argc, char** argv) {
     CommandLine cl;
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -161,15 +161,59 @@ async function main() {
       (function tick() { if (++n < 180) requestAnimationFrame(tick); else done(1000 * n / (performance.now() - t0)); })(); })`,
       awaitPromise: true, returnByValue: true });
   log(`about ${frames.result.value.toFixed(1)} frames per second in the classroom`);
-  // The level is finished with the development key, as the desktop scripts do.
-  await sleep(500);
-  await key('a', 'KeyA', 65);
-  await waitFor('the first level being finished', async () => (await pref('LevelNum', 0)) > levelBefore, 10);
+  // The first level played with touches, where the game's own bot would touch, up to its claim.
+  const botNext = () => evaluate(`(function() { var p = Module._malloc(12); var k = Module._classact_bot_next(p);
+      var r = [k, Module.HEAPF32[p >> 2], Module.HEAPF32[(p >> 2) + 1], Module.HEAPF32[(p >> 2) + 2]];
+      Module._free(p); return r; })()`);
+  const playEnd = Date.now() + 120000;
+  let touches = 0, held = null;
+  while ((await pref('LevelNum', 0)) === levelBefore) {
+    if (Date.now() > playEnd) fail(`the first level was not finished by touch in 120 s (${touches} touches)\n` + consoleLines.slice(-15).join('\n'));
+    const [kind, x, y, seconds] = await botNext();
+    const point = [{ x, y, id: 1 }];
+    if (kind === 1) {   // tap
+      await cdp('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+      await sleep(60);
+      await cdp('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      ++touches;
+      await sleep(Math.max(60, seconds * 1000));
+    } else if (kind === 2) {   // press
+      await cdp('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point }); held = { x, y }; ++touches;
+      await sleep(60);
+    } else if (kind === 3) {   // glide to
+      const from = held || { x, y }, steps = Math.max(1, Math.round(seconds * 30));
+      for (let i = 1; i <= steps; ++i) {
+        await cdp('Input.dispatchTouchEvent', { type: 'touchMove',
+          touchPoints: [{ x: from.x + (x - from.x) * i / steps, y: from.y + (y - from.y) * i / steps, id: 1 }] });
+        await sleep(Math.max(16, seconds * 1000 / steps));
+      }
+      held = { x, y };
+    } else if (kind === 4) {   // lift
+      await cdp('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }); held = null;
+      await sleep(60);
+    } else {
+      await sleep(Math.max(50, seconds * 1000));
+    }
+  }
+  log(`the first level played with ${touches} touches`);
   const level = await pref('LevelNum', 0), cash = await pref('Cash', 0);
   await waitFor('the store being written to IndexedDB', storeQuiet, 10);
   log(`first level done: LevelNum ${level}, Cash ${cash}`);
 
-  // 4. Reload: the game goes on from where it was (no teacher choice, the same level number).
+  // 4. The tab hidden and shown again: the app pauses, the store is saved, the app-open ad is asked for.
+  const seen = consoleLines.length;
+  const setHidden = h => evaluate(`Object.defineProperty(document, 'hidden', { value: ${h}, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: '${h ? 'hidden' : 'visible'}', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange')); true`);
+  await setHidden(true);
+  await sleep(300);
+  await setHidden(false);
+  await waitFor('the app-open ad on return', async () =>
+    consoleLines.slice(seen).some(l => l.includes('Calling App Open Ads')), 5);
+  if (!consoleLines.slice(seen).some(l => l.includes('Page hidden: pausing'))) fail('hiding the page did not pause the app');
+  log('hidden and shown again: paused, and the app-open ad was asked for on return');
+
+  // 5. Reload: the game goes on from where it was (no teacher choice, the same level number).
   await cdp('Page.reload', { ignoreCache: true });
   await sleep(500);
   await waitFor('the game starting again', () => evaluate(ready), 60);
