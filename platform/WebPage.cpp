@@ -28,7 +28,7 @@ EM_JS(void, classact_sync_store, (), {
 // Browsers hold a page's sound until a tap or key: resume SDL's audio context on the first one.
 EM_JS(void, classact_unlock_audio_on_tap, (), {
     var unlock = function() {
-        var ctx = (typeof SDL2 !== 'undefined' && SDL2.audioContext) ? SDL2.audioContext : null;
+        var ctx = Module['SDL2'] && Module['SDL2'].audioContext ? Module['SDL2'].audioContext : null;
         if (ctx && ctx.state !== 'running') ctx.resume();
         if (!ctx || ctx.state === 'running') {
             ['pointerdown', 'touchstart', 'touchend', 'keydown'].forEach(function(t) {
@@ -50,8 +50,9 @@ EM_JS(void, classact_unlock_audio_on_tap, (), {
 });
 
 EM_JS(int, classact_open_tab, (const char* url), {
-    var w = window.open(UTF8ToString(url), '_blank', 'noopener');
-    return w !== null || true;   // with noopener the browser returns null even when it opened
+    // With noopener the browser returns null even when the tab opened: nothing to check.
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    return 1;
 });
 
 EM_JS(int, classact_device_memory_mb, (), {

@@ -196,6 +196,9 @@ async function main() {
     }
   }
   log(`the first level played with ${touches} touches`);
+  const sound = await evaluate(`Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'`);
+  if (sound !== 'running') fail(`the sound is not playing after the first taps (Web Audio: ${sound})`);
+  log('sound: Web Audio running');
   const level = await pref('LevelNum', 0), cash = await pref('Cash', 0);
   await waitFor('the store being written to IndexedDB', storeQuiet, 10);
   log(`first level done: LevelNum ${level}, Cash ${cash}`);
