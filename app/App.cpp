@@ -226,7 +226,9 @@ int App::Main(int argc, char** argv) {
     static auto* webFrame = &frame;
     emscripten_set_main_loop(
         [] {
+            double start = emscripten_get_now();
             bool goOn = (*webFrame)();
+            WebPage::CountFrame(emscripten_get_now() - start);
             WebPage::AfterFrame();
             if (!goOn) {
                 emscripten_cancel_main_loop();

@@ -15,6 +15,7 @@ namespace {
 std::function<void(bool)> gOnPause;
 bool gStoreDirty = false;
 bool gSyncing = false;
+double gFrameMs = 0;   // a running average over about the last 60 frames
 
 // Writes the store folder to IndexedDB, pausing the frame loop until it is there.
 EM_JS(void, classact_sync_store, (), {
@@ -105,6 +106,7 @@ EMSCRIPTEN_KEEPALIVE int classact_active(const char* path) {
     return o && o->activeInHierarchy() ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int classact_pref_int(const char* key, int fallback) { return Prefs::GetInt(key, fallback); }
+EMSCRIPTEN_KEEPALIVE double classact_frame_ms() { return gFrameMs; }
 EMSCRIPTEN_KEEPALIVE int classact_store_pending() { return gStoreDirty || gSyncing ? 1 : 0; }
 }
 
@@ -120,6 +122,8 @@ void WebPage::Install(std::function<void(bool paused)> onPause) {
 }
 
 void WebPage::StoreChanged() { gStoreDirty = true; }
+
+void WebPage::CountFrame(double ms) { gFrameMs = gFrameMs == 0 ? ms : gFrameMs + (ms - gFrameMs) / 60; }
 
 void WebPage::AfterFrame() {
     if (!gStoreDirty || gSyncing) return;
@@ -149,6 +153,7 @@ void WebPage::PageSize(int& width, int& height, double& pixelRatio) { classact_p
 
 void WebPage::Install(std::function<void(bool)>) {}
 void WebPage::StoreChanged() {}
+void WebPage::CountFrame(double) {}
 void WebPage::AfterFrame() {}
 bool WebPage::OpenInNewTab(const std::string&) { return false; }
 DeviceFacts WebPage::Facts() { return {}; }

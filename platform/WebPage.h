@@ -18,6 +18,9 @@ public:
     // Run at the end of a frame: writes the folder out when it changed, holding the frame
     // loop until the browser says it is on disk.
     static void AfterFrame();
+    // The time the game's own code took for a frame (update and GL calls), for the
+    // page's average (classact_frame_ms).
+    static void CountFrame(double milliseconds);
     // Opens the link in a new tab.
     static bool OpenInNewTab(const std::string& url);
     // deviceMemory, battery, user agent.

@@ -160,7 +160,8 @@ async function main() {
   const frames = await cdp('Runtime.evaluate', { expression: `new Promise(function(done) { var n = 0, t0 = performance.now();
       (function tick() { if (++n < 180) requestAnimationFrame(tick); else done(1000 * n / (performance.now() - t0)); })(); })`,
       awaitPromise: true, returnByValue: true });
-  log(`about ${frames.result.value.toFixed(1)} frames per second in the classroom`);
+  const ownMs = await evaluate(`Module._classact_frame_ms()`);
+  log(`about ${frames.result.value.toFixed(1)} frames per second in the classroom, ${ownMs.toFixed(1)} ms of each in the game's code`);
   // The first level played with touches, where the game's own bot would touch, up to its claim.
   const botNext = () => evaluate(`(function() { var p = Module._malloc(12); var k = Module._classact_bot_next(p);
       var r = [k, Module.HEAPF32[p >> 2], Module.HEAPF32[(p >> 2) + 1], Module.HEAPF32[(p >> 2) + 2]];
