@@ -279,11 +279,13 @@ void SdlGameWindow::Render() {
     SDL_GL_MakeCurrent(window_, context_);
     UpdateScreenSize();
     renderer_->RenderFrame(Screen::width, Screen::height, 0);
+#ifndef __EMSCRIPTEN__   // in a browser it waits for the GPU every frame; WebGL logs its errors itself
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%04x", err);
         Log::WarnOnce("gl-error", std::string("The renderer hit GL error ") + code);
     }
+#endif
     SDL_GL_SwapWindow(window_);
     if (audio_) audio_->Collect();
 }

@@ -160,6 +160,16 @@ async function main() {
   const frames = await cdp('Runtime.evaluate', { expression: `new Promise(function(done) { var n = 0, t0 = performance.now();
       (function tick() { if (++n < 180) requestAnimationFrame(tick); else done(1000 * n / (performance.now() - t0)); })(); })`,
       awaitPromise: true, returnByValue: true });
+  if (process.env.CLASSACT_WEB_PROFILE) {
+    await cdp('Profiler.enable'); await cdp('Profiler.start'); await sleep(4000);
+    const { profile: prof } = await cdp('Profiler.stop');
+    const self = new Map(), dt = prof.timeDeltas, byId = new Map(prof.nodes.map(n => [n.id, n]));
+    prof.samples.forEach((id, i) => { const n = byId.get(id), k = n.callFrame.functionName || n.callFrame.url;
+      self.set(k, (self.get(k) || 0) + (dt[i] || 0)); });
+    const total = [...self.values()].reduce((a, b) => a + b, 0);
+    [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 15)
+      .forEach(([k, v]) => log(`profile ${(100 * v / total).toFixed(1)}% ${k}`));
+  }
   const ownMs = await evaluate(`Module._classact_frame_ms()`);
   log(`about ${frames.result.value.toFixed(1)} frames per second in the classroom, ${ownMs.toFixed(1)} ms of each in the game's code`);
   // The first level played with touches, where the game's own bot would touch, up to its claim.
