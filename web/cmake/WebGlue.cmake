@@ -27,7 +27,7 @@ target_link_libraries(ClassActWebSDL2 INTERFACE
 set(CMAKE_EXECUTABLE_SUFFIX ".js")
 set(CLASSACT_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 string(JOIN " " CLASSACT_WEB_LINK
-  -fexceptions -flto -O2 -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
+  -fexceptions -flto -Oz -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sFETCH=1 -lidbfs.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=\\$autoResumeAudioContext,\\$dynCall -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=ccall -sENVIRONMENT=web -sMINIFY_HTML=0
   "--pre-js ${CLASSACT_WEB_DIR}/pre.js"
