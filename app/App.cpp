@@ -24,6 +24,7 @@
 #include "game/Settings.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UrlOpener.h"
+#include "platform/WebPage.h"
 #include "services/Services.h"
 #include "services/alert/NativeAlertService.h"
 #include "app/ScriptRunner.h"
@@ -42,6 +43,10 @@
 #include "app/FrameReporter.h"
 #include "platform/FramePacer.h"
 #include "platform/GameWindow.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -71,6 +76,22 @@ void WipeStoredState(const fs::path& dataDir) {
     for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm", "prefs.db-journal"}) fs::remove(dataDir / f, ec);
 }
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// For the browser test: the next move a player would make, in CSS pixels from the top left
+// of the page. Returns the BotMove kind; out = x, y, seconds.
+extern "C" EMSCRIPTEN_KEEPALIVE int classact_bot_next(float* out) {
+    static Autoplay advisor(std::nullopt);
+    BotMove m = advisor.Suggest();
+    int w = 0, h = 0;
+    double ratio = 1;
+    WebPage::PageSize(w, h, ratio);
+    out[0] = static_cast<float>(m.at.x / ratio);
+    out[1] = static_cast<float>((Screen::height - m.at.y) / ratio);
+    out[2] = m.seconds;
+    return static_cast<int>(m.kind);
+}
+#endif
 
 int App::Main(int argc, char** argv) {
     const auto launch = std::chrono::steady_clock::now();
@@ -130,6 +151,10 @@ int App::Main(int argc, char** argv) {
         SetSchedulePath(schedule);
     }
 
+#ifdef __EMSCRIPTEN__
+    // The page's progress lives in the folder kept in IndexedDB.
+    if (cl.dataDir.empty()) cl.dataDir = std::string(WebPage::StoreRoot) + "/class-act";
+#endif
     DataFolders folders = ResolveDataFolders(cl.dataDir);
     const fs::path& dataDir = folders.data;
     for (const fs::path& dir : {folders.data, folders.state}) {
@@ -229,16 +254,17 @@ int App::Main(int argc, char** argv) {
 
     auto last = std::chrono::steady_clock::now();
     const auto runStart = last;
-    while (true) {
-        if (window && !window->PumpEvents()) break;
+    // One frame; false once the game is to end.
+    auto frame = [&] {
+        if (window && !window->PumpEvents()) return false;
         if (scripted && !script.BeforeFrame()) {
-            if (!cl.benchFrames || script.failed()) break;
+            if (!cl.benchFrames || script.failed()) return false;
             // The script set the scene up: now the measured frames.
             scripted = false;
             benchLeft = cl.benchFrames;
             frames.StartMeasuring();
         }
-        if (bot && !bot->BeforeFrame()) break;
+        if (bot && !bot->BeforeFrame()) return false;
         float dt = kHeadlessStep;
         if (window) {
             auto now = std::chrono::steady_clock::now();
@@ -248,10 +274,37 @@ int App::Main(int argc, char** argv) {
         engine.Step(dt);
         if (window) window->Render();
         frames.FrameShown(window.get());
-        if (window) pacer.Wait();
-        if (benchLeft > 0 && --benchLeft == 0) break;
-        if (cl.seconds && Time::time >= *cl.seconds) break;
+#ifndef __EMSCRIPTEN__
+        if (window) pacer.Wait();   // a browser paces its own frames
+#endif
+        if (benchLeft > 0 && --benchLeft == 0) return false;
+        if (cl.seconds && Time::time >= *cl.seconds) return false;
+        return true;
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser calls one frame per display refresh; the stored progress is written to
+    // IndexedDB after the frame that changed it, before the next one runs.
+    WebPage::Install(onPause);
+    Prefs::afterCommit = [] { WebPage::StoreChanged(); };
+    static auto* webFrame = &frame;
+    emscripten_set_main_loop(
+        [] {
+            double start = emscripten_get_now();
+            bool goOn = (*webFrame)();
+            WebPage::CountFrame(emscripten_get_now() - start);
+            WebPage::AfterFrame();
+            if (!goOn) {
+                emscripten_cancel_main_loop();
+                Prefs::Close();
+                Log::CloseFile();
+                WebPage::AfterFrame();
+            }
+        },
+        0, 1);
+#else
+    while (frame()) {
     }
+#endif
     if (cl.fps) Log::Info("Frame report: " + frames.Summary());
     if (cl.benchFrames)
         std::printf("bench: %dx%d, %s: %s\n", Screen::width, Screen::height,

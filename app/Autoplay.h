@@ -25,6 +25,9 @@ public:
     bool BeforeFrame();
     bool finished() const { return finished_; }
     int taps() const { return player_.taps(); }
+    // The move a player would make now, without making it: the web page's browser test
+    // makes it with the browser's own touch events.
+    BotMove Suggest() { return Decide(); }
 
 private:
     BotMove Decide();

@@ -1,4 +1,5 @@
 #include "platform/DeviceInfo.h"
+#include "platform/WebPage.h"
 
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -78,11 +79,13 @@ int DeviceInfo::ReadMemoryMb(const std::string& root) {
         }
         in.ignore(1 << 12, '\n');
     }
+#ifndef __EMSCRIPTEN__   // the browser's memory is asked in WebPage
     if (root == "/" || root.empty()) {
         struct sysinfo si {};
         if (sysinfo(&si) == 0 && si.totalram > 0)
             return static_cast<int>(static_cast<unsigned long long>(si.totalram) * si.mem_unit / (1024 * 1024));
     }
+#endif
     return -1;
 }
 
@@ -141,6 +144,14 @@ bool DeviceInfo::ReadNetworkReachable(const std::string& root) {
 }
 
 DeviceFacts DeviceInfo::Read(const std::string& root) {
+#ifdef __EMSCRIPTEN__
+    // The browser's answers: there is no /proc or /sys to read.
+    if (root == "/") {
+        DeviceFacts web = WebPage::Facts();
+        web.graphicsMemoryMb = gGraphicsMemoryMb;
+        return web;
+    }
+#endif
     DeviceFacts f;
     f.memoryMb = ReadMemoryMb(root);
     f.graphicsMemoryMb = GraphicsMemoryMb();

@@ -20,6 +20,7 @@
 #include "platform/InputMapping.h"
 #include "platform/MixerAudioBackend.h"
 #include "platform/PngWriter.h"
+#include "platform/WebPage.h"
 
 namespace {
 constexpr GLenum kNvxDedicatedVidmem = 0x9047;   // GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, kB
@@ -40,6 +41,9 @@ int QueryGraphicsMemoryMb() {
 
 // Whether an audio device could open: a driver asked for, a sound server, or a card.
 bool SoundOutputLikely() {
+#ifdef __EMSCRIPTEN__
+    return true;   // the browser's Web Audio, held until the first tap
+#endif
     if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER")) return true;
     std::error_code ec;
     if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"))
@@ -72,7 +76,11 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& option
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     const char* kNoDisplay = "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)";
-    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    bool page = false;   // a browser page always has its canvas
+#ifdef __EMSCRIPTEN__
+    page = true;
+#endif
+    if (!page && !SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
         error = kNoDisplay;
         return nullptr;
     }
@@ -318,6 +326,14 @@ void SdlGameWindow::HandleEvent(const SDL_Event& e) {
 }
 
 bool SdlGameWindow::PumpEvents() {
+#ifdef __EMSCRIPTEN__
+    // The canvas fills the page, in device pixels (SDL applies the pixel ratio).
+    int pageW = 0, pageH = 0, ww = 0, wh = 0;
+    double ratio = 1;
+    WebPage::PageSize(pageW, pageH, ratio);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (pageW > 0 && pageH > 0 && (pageW != ww || pageH != wh)) SDL_SetWindowSize(window_, pageW, pageH);
+#endif
     UpdateScreenSize();
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -349,11 +365,13 @@ void SdlGameWindow::Render() {
     SDL_GL_MakeCurrent(window_, context_);
     UpdateScreenSize();
     renderer_->RenderFrame(Screen::width, Screen::height, 0);
+#ifndef __EMSCRIPTEN__   // in a browser it waits for the GPU every frame; WebGL logs its errors itself
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%04x", err);
         Log::WarnOnce("gl-error", std::string("The renderer hit GL error ") + code);
     }
+#endif
     SDL_GL_SwapWindow(window_);
     if (audio_) audio_->Collect();
 #ifdef __GLIBC__

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "platform/WebPage.h"
 
 extern char** environ;
 
@@ -37,6 +38,10 @@ std::string Printable(std::string_view url) {
 }
 
 bool SpawnDetached(const std::string& program, const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    (void)program, (void)url;
+    return false;   // a page starts no programs: links open in a new tab
+#else
     std::string arg0 = program, arg1 = url;
     char* argv[] = {arg0.data(), arg1.data(), nullptr};
     pid_t pid = 0;
@@ -52,6 +57,7 @@ bool SpawnDetached(const std::string& program, const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 }  // namespace
 
@@ -82,6 +88,9 @@ bool UrlOpener::Open(const std::string& url) {
         return false;
     }
     Log::Info("Opening link: " + url);
+#ifdef __EMSCRIPTEN__
+    if (!CustomLauncher()) return WebPage::OpenInNewTab(url);
+#endif
     bool started = CustomLauncher() ? CustomLauncher()("xdg-open", url) : SpawnDetached("xdg-open", url);
     if (!started) Log::Warning("Could not open the link (is xdg-open installed?): " + url);
     return started;

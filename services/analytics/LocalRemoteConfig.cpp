@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/Log.h"
+#include "services/analytics/BrowserFetch.h"
 #include "engine/MainThread.h"
 #include "services/JsonLimits.h"
 
@@ -97,10 +98,19 @@ void LocalRemoteConfig::Fetch(double cacheExpirySeconds, std::function<void(Fetc
     std::string error;
     if (!HttpGet::ParseUrl(source_, &error)) return answer(Failed(error), 0);
     auto job = std::make_shared<HttpJob>();
+#ifdef __EMSCRIPTEN__
+    // A page has no sockets and no threads: the browser fetches it, polled the same way.
+    BrowserFetch::Start(source_, settings_.timeoutSeconds, RemoteConfigFile::MaxDocumentBytes,
+                        [job](HttpGet::Result r) {
+                            job->result = std::move(r);
+                            job->done.store(true, std::memory_order_release);
+                        });
+#else
     job->worker = std::thread([job, url = source_, timeout = settings_.timeoutSeconds] {
         job->result = HttpGet::Fetch(url, timeout, RemoteConfigFile::MaxDocumentBytes, &job->cancel);
         job->done.store(true, std::memory_order_release);
     });
+#endif
     jobs_.push_back(job);
     ++inFlight_;
     MainThread::PostAfter(PollSeconds, [this, alive = token_.Get(), job, done] {
@@ -115,7 +125,7 @@ void LocalRemoteConfig::Poll(std::shared_ptr<HttpJob> job, std::function<void(Fe
         });
         return;
     }
-    job->worker.join();
+    if (job->worker.joinable()) job->worker.join();
     jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
     Outcome o = job->result.ok ? FromText(job->result.body) : Failed(job->result.error);
     Finish(std::move(o), done);

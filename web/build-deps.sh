@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the game's libraries for wasm from the Debian sources web/setup.sh unpacked, and
+# stages them (with the header-only ones) under web/deps/prefix. Skips what is built.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+src="$here/deps/src"
+work="$here/deps/build"
+prefix="$here/deps/prefix"
+export NODE_PATH=/usr/share/nodejs
+jobs="${CLASSACT_WEB_JOBS:-6}"
+mkdir -p "$work" "$prefix/include" "$prefix/lib"
+
+one() { ls -d $src/$1 2>/dev/null | head -1; }
+
+cmake_dep() { # name, source dir, cmake args...
+  local name="$1" dir="$2"; shift 2
+  [ -f "$work/$name.done" ] && return 0
+  echo "web: building $name for wasm" >&2
+  emcmake cmake -S "$dir" -B "$work/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.log" 2>&1 || { tail -30 "$work/$name.log"; exit 1; }
+  cmake --build "$work/$name" -j "$jobs" >>"$work/$name.log" 2>&1 || { tail -30 "$work/$name.log"; exit 1; }
+  cmake --install "$work/$name" >>"$work/$name.log" 2>&1
+  touch "$work/$name.done"
+}
+
+cmake_dep sdl2 "$(one 'libsdl2-2*/')" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+cmake_dep freetype "$(one 'freetype-2*/')" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+cmake_dep sdl2_ttf "$(one 'libsdl2-ttf-*/')" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype"
+# The game makes its sounds itself: no decoders.
+cmake_dep sdl2_mixer "$(one 'libsdl2-mixer-*/')" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+cmake_dep pugixml "$(one 'pugixml-1*/')" -DPUGIXML_BUILD_TESTS=OFF
+
+# SQLite: the amalgamation, made from the source package, built without threads.
+if [ ! -f "$prefix/lib/libsqlite3.a" ]; then
+  echo "web: building sqlite3 for wasm" >&2
+  sq="$(one 'sqlite3-3*/')"
+  mkdir -p "$work/sqlite3"
+  if [ ! -f "$work/sqlite3/sqlite3.c" ]; then
+    (cd "$work/sqlite3" && "$sq/configure" --disable-tcl >configure.log 2>&1 && make sqlite3.c >make.log 2>&1) ||
+      { tail -20 "$work/sqlite3/"*.log; exit 1; }
+  fi
+  # No threads and no shared memory in the page: no write-ahead log, a synced journal instead.
+  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
+    -c "$work/sqlite3/sqlite3.c" -o "$work/sqlite3/sqlite3.o"
+  emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3/sqlite3.o"
+  cp "$work/sqlite3/sqlite3.h" "$work/sqlite3/sqlite3ext.h" "$prefix/include/"
+fi
+
+# Header-only libraries: copied in, so the host's /usr/include never joins the search path.
+[ -d "$prefix/include/nlohmann" ] || cp -r /usr/include/nlohmann "$prefix/include/"
+[ -d "$prefix/include/glm" ] || cp -r /usr/include/glm "$prefix/include/"
+[ -f "$prefix/include/stb/stb_image_write.h" ] || { mkdir -p "$prefix/include/stb"; cp /usr/include/stb/stb_image*.h "$prefix/include/stb/"; }
