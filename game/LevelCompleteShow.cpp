@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "adlayer/AdController.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/tween/Tweens.h"
@@ -64,6 +65,19 @@ void LevelCompleteShow::EndCount() {
 
 void LevelCompleteShow::FlyCoins() {
     EndCount();
+    StartRoutine(FlyOnceSeen());
+}
+
+Routine LevelCompleteShow::FlyOnceSeen() {
+    auto adUp = [] {
+        AdController* c = AdController::instance.get();
+        return c && c->IsFullScreenAdShowing();
+    };
+    while (adUp()) co_await NextFrame{};
+    Fly();
+}
+
+void LevelCompleteShow::Fly() {
     RectTransform* layer = coinLayer.get();
     Text* label = payLabel.get();
     Object* cashBar = SceneManager::FindObject("HUD/CashBar");
