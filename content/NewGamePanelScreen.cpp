@@ -203,8 +203,9 @@ NewGamePanel* BuildNewGamePanelScreen(Object& parent) {
     // The backdrop, with the title every state shares.
     Image* fade = Ui::CreateImage(ui, "FadePanel", RectLayout::Stretch(), ColorHex(0x0D1033, 0.86f));
     Object* f = fade->gameObject();
-    Label(f, "Title", Box(540, 1700, 1040, 170), "DAY COMPLETE!", 130, kGold);
-    Label(f, "Subtitle", Box(540, 1560, 1000, 90), "Well done, teacher!", 64, Colors::White, false);
+    // Below the cash pill (its bottom is 150 px from the top), with a margin at both sides.
+    Label(f, "Title", Box(540, 1650, 1000, 160), "DAY COMPLETE!", 120, kGold);
+    Label(f, "Subtitle", Box(540, 1525, 1000, 80), "Well done, teacher!", 64, Colors::White, false);
     // The cash over the backdrop, where the HUD shows it, so the price is seen leaving it.
     Image* cashBg = UiKit::RoundedPanel(f, "Cash", RectLayout::At({0, 1}, {30, -30}, {300, 120}, {0, 1}),
                                         ColorHex(0x1B5E20, 0.92f));

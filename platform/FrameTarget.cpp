@@ -5,23 +5,29 @@
 #include "engine/Log.h"
 
 void FrameTarget::Release() {
-    GLuint fbos[] = {drawFbo_, keptFbo_};
-    GLuint rbs[] = {drawColor_, drawDepth_, keptColor_, keptDepth_};
+    GLuint fbos[] = {drawFbo_, keptFbo_, sceneFbo_};
+    GLuint rbs[] = {drawColor_, drawDepth_, keptColor_, keptDepth_, sceneColor_, sceneDepth_};
     for (GLuint f : fbos)
         if (f) glDeleteFramebuffers(1, &f);
     for (GLuint r : rbs)
         if (r) glDeleteRenderbuffers(1, &r);
     drawFbo_ = drawColor_ = drawDepth_ = keptFbo_ = keptColor_ = keptDepth_ = 0;
-    width_ = height_ = samples_ = 0;
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    width_ = height_ = samples_ = sceneWidth_ = sceneHeight_ = 0;
+    ready_ = false;
     hasFrame_ = false;
 }
 
-bool FrameTarget::Ensure(int width, int height, int samples) {
+bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (keptFbo_ && width == width_ && height == height_ && samples == requestedSamples_) return true;
+    sceneScale = std::clamp(sceneScale, 0.25f, 1.0f);
+    if (ready_ && width == width_ && height == height_ && samples == requestedSamples_ &&
+        sceneScale == requestedScale_)
+        return true;
     Release();
     requestedSamples_ = samples;
+    requestedScale_ = sceneScale;
     width_ = width;
     height_ = height;
 
@@ -33,18 +39,6 @@ bool FrameTarget::Ensure(int width, int height, int samples) {
         else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
         return rb;
     };
-    glGenFramebuffers(1, &keptFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-    keptColor_ = makeRb(GL_RGBA8, 0);
-    keptDepth_ = makeRb(GL_DEPTH24_STENCIL8, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("The renderer cannot create its frame buffer");
-        Release();
-        return false;
-    }
-
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int s = std::min(samples, static_cast<int>(maxSamples));
@@ -65,17 +59,116 @@ bool FrameTarget::Ensure(int width, int height, int samples) {
             drawFbo_ = drawColor_ = drawDepth_ = 0;
         }
     }
+    if (samples_ <= 1 && sceneScale < 1) {
+        int sw = std::max(1, static_cast<int>(width * sceneScale + 0.5f));
+        int sh = std::max(1, static_cast<int>(height * sceneScale + 0.5f));
+        auto makeSceneRb = [&](GLenum format) {
+            GLuint rb = 0;
+            glGenRenderbuffers(1, &rb);
+            glBindRenderbuffer(GL_RENDERBUFFER, rb);
+            glRenderbufferStorage(GL_RENDERBUFFER, format, sw, sh);
+            return rb;
+        };
+        glGenFramebuffers(1, &sceneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        sceneColor_ = makeSceneRb(GL_RGBA8);
+        sceneDepth_ = makeSceneRb(GL_DEPTH24_STENCIL8);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            sceneWidth_ = sw;
+            sceneHeight_ = sh;
+        } else {
+            // Drawing the scene smaller only saves time: draw it at full size instead.
+            glDeleteFramebuffers(1, &sceneFbo_);
+            glDeleteRenderbuffers(1, &sceneColor_);
+            glDeleteRenderbuffers(1, &sceneDepth_);
+            sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+        }
+    }
+    // With a smaller scene the frame usually goes straight onto the window: the kept buffer
+    // waits until a frame is read back (at 1080 x 1920 it is 16 MB).
+    if (!sceneFbo_ && !MakeKept()) {
+        Release();
+        return false;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ready_ = true;
     return true;
+}
+
+bool FrameTarget::MakeKept() {
+    if (keptFbo_) return true;
+    auto makeRb = [&](GLenum format) {
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width_, height_);
+        return rb;
+    };
+    glGenFramebuffers(1, &keptFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+    keptColor_ = makeRb(GL_RGBA8);
+    keptDepth_ = makeRb(GL_DEPTH24_STENCIL8);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("The renderer cannot create its frame buffer");
+        glDeleteFramebuffers(1, &keptFbo_);
+        glDeleteRenderbuffers(1, &keptColor_);
+        glDeleteRenderbuffers(1, &keptDepth_);
+        keptFbo_ = keptColor_ = keptDepth_ = 0;
+        return false;
+    }
+    return true;
+}
+
+void FrameTarget::BindForScene() {
+    if (!sceneFbo_) {
+        BindForDrawing();
+        return;
+    }
+    keptCurrent_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+}
+
+void FrameTarget::EndScene(bool keepDepth) {
+    if (!sceneFbo_) return;
+    glDisable(GL_SCISSOR_TEST);   // a blit is clipped by it
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, direct_ ? output_ : keptFbo_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (keepDepth)
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
+                          GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    BindForDrawing();
+    if (!keepDepth) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void FrameTarget::SetDirectOutput(GLuint framebuffer, bool direct) {
+    direct_ = direct && sceneFbo_ && !drawFbo_;
+    output_ = framebuffer;
 }
 
 void FrameTarget::BindForDrawing() {
     keptCurrent_ = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_ ? drawFbo_ : keptFbo_);
+    if (!direct_ && !drawFbo_ && !MakeKept()) direct_ = true;   // still shown, only not readable
+    glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? output_ : drawFbo_ ? drawFbo_ : keptFbo_);
     glViewport(0, 0, width_, height_);
 }
 
 void FrameTarget::Finish(GLuint windowFramebuffer) {
+    if (direct_) {
+        // Already on the window; the kept buffer is filled only when a frame is read.
+        glBindFramebuffer(GL_FRAMEBUFFER, output_);
+        hasFrame_ = true;
+        keptCurrent_ = false;
+        return;
+    }
     if (!keptFbo_) return;
     // One copy a frame: a multisampled drawing resolves straight onto the window (and into
     // the kept buffer only when a frame is read back); a plain one is copied from the kept buffer.
@@ -89,6 +182,7 @@ void FrameTarget::Finish(GLuint windowFramebuffer) {
 
 bool FrameTarget::Read(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!hasFrame_ || !keptFbo_) return false;
+    if (!keptCurrent_ && !drawFbo_) return false;   // drawn straight onto the window: draw it again
     if (!keptCurrent_) {
         // The multisampled buffer still holds the last frame until the next one is drawn.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);

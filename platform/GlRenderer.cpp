@@ -40,6 +40,14 @@ bool Visible(const Component* c, int cullingMask) {
 
 // The default light when a scene has none: from above, over the viewer's left shoulder.
 const glm::vec3 kDefaultLightDirection = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
+
+
+// UI placed in the world is hidden by nearer scene geometry, so it needs the scene's depth.
+bool HasWorldSpaceCanvas() {
+    for (Canvas* c : Canvas::SortedLayers())
+        if (c->rootCanvas()->renderMode != RenderMode::ScreenSpaceOverlay) return true;
+    return false;
+}
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
@@ -62,6 +70,14 @@ bool GlRenderer::Init(bool gles, int samples, std::string& error) {
         samples_ = 0;
         Log::Info("Multisampling is off on a software renderer");
     }
+    if (const char* forced = std::getenv("CLASSACT_SCENE_SCALE")) {
+        sceneScale_ = static_cast<float>(std::atof(forced));   // for comparing looks and costs
+    } else if (name && IsSoftwareRenderer(reinterpret_cast<const char*>(name))) {
+        // A CPU rasteriser pays for every pixel it shades: the 3D scene is drawn smaller and
+        // stretched, while text and the rest of the UI stay sharp at full size.
+        sceneScale_ = 0.75f;
+    }
+    if (!(sceneScale_ > 0) || sceneScale_ > 1) sceneScale_ = 1;
     if (!mesh_.Build(Shaders::MeshVertex, Shaders::MeshFragment, gles, error)) return false;
     if (!plainMesh_.Build(Shaders::MeshVertex, std::string(Shaders::PlainColourDefine) + Shaders::MeshFragment, gles, error))
         return false;
@@ -73,10 +89,27 @@ bool GlRenderer::Init(bool gles, int samples, std::string& error) {
 }
 
 void GlRenderer::RenderFrame(int width, int height, unsigned windowFramebuffer) {
+    lastWidth_ = width;
+    lastHeight_ = height;
+    DrawFrame(width, height, windowFramebuffer, false);
+}
+
+bool GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (target_.Read(rgba, width, height)) return true;
+    if (!target_.hasFrame()) return false;
+    // The last frame went straight onto the window: draw the same scene again, kept.
+    DrawFrame(lastWidth_, lastHeight_, 0, true);
+    return target_.Read(rgba, width, height);
+}
+
+void GlRenderer::DrawFrame(int width, int height, unsigned windowFramebuffer, bool keptOnly) {
     ++frame_;
     stats_ = {};
     batch_.ResetStats();
-    if (!target_.Ensure(width, height, samples_)) return;
+    if (!target_.Ensure(width, height, samples_, SceneScale(height))) return;
+    // Without UI placed in the world, the window needs no depth: the stretched scene and the
+    // UI go straight onto it, one full-frame copy fewer.
+    target_.SetDirectOutput(windowFramebuffer, !keptOnly && !HasWorldSpaceCanvas());
     target_.BindForDrawing();
 
     Camera* camera = Camera::main();
@@ -91,6 +124,10 @@ void GlRenderer::RenderFrame(int width, int height, unsigned windowFramebuffer) 
     if (!overlayText_.empty()) ui_->DrawOverlayLabel(overlayText_, width, height);
 
     stats_.spriteDrawCalls = batch_.drawCalls();
+    if (keptOnly) {
+        target_.MarkKept();
+        return;
+    }
     target_.Finish(windowFramebuffer);
     meshes_.Collect(frame_);
     textures_.Collect(frame_);
@@ -156,6 +193,12 @@ void GlRenderer::DrawScene(Camera& camera) {
         }
     }
 
+    // An empty scene (a splash, a menu of flat panels) keeps the cleared frame and costs no stretch.
+    bool scaled = target_.sceneScaled() && !(opaque.empty() && transparent.empty() && overlay.empty());
+    if (scaled) {
+        target_.BindForScene();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);   // the frame's clear colour is still set
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -193,6 +236,7 @@ void GlRenderer::DrawScene(Camera& camera) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (scaled) target_.EndScene(HasWorldSpaceCanvas());
 }
 
 void GlRenderer::UseMeshProgram(const Material& m) {
@@ -309,6 +353,14 @@ void GlRenderer::DrawSprites(const Item& it, const glm::mat4& viewProjection, co
     batch_.Add(verts.data(), verts.size(), indices.data(), indices.size());
     batch_.Flush();
     if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+float GlRenderer::SceneScale(int height) const {
+    if (sceneScale_ >= 1) return 1;
+    // A tall frame is drawn no taller than a 960-pixel one would be: its pixels are smaller
+    // than the eye tells apart on a phone.
+    float cap = 960.0f * sceneScale_ / static_cast<float>(std::max(height, 1));
+    return std::min(sceneScale_, std::max(cap, 0.5f));
 }
 
 const std::shared_ptr<Texture2D>& GlRenderer::SoftDot() {

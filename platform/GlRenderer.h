@@ -44,7 +44,7 @@ public:
     // One frame at this size (pixels) into the off-screen target, then onto `windowFramebuffer`.
     void RenderFrame(int width, int height, unsigned windowFramebuffer = 0);
     // The last frame, bottom row first, RGBA.
-    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) { return target_.Read(rgba, width, height); }
+    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
     const Stats& stats() const { return stats_; }
     int samples() const { return samples_; }
@@ -61,6 +61,8 @@ public:
 
 private:
     struct Item;
+    // One frame into `windowFramebuffer`, or into the kept buffer only (for reading it back).
+    void DrawFrame(int width, int height, unsigned windowFramebuffer, bool keptOnly);
     void DrawScene(Camera& camera);
     void DrawMesh(const Item& item, const glm::mat4& viewProjection);
     void DrawSprites(const Item& item, const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
@@ -69,10 +71,14 @@ private:
     float ScreenHeight(const Mesh& mesh, const glm::mat4& model, const Camera& camera) const;
     void UseMeshProgram(const Material& m);
     const std::shared_ptr<Texture2D>& SoftDot();
+    // The 3D scene's share of the frame's size on each axis (the UI is always drawn full size).
+    float SceneScale(int height) const;
 
     bool gles_ = true;
     int samples_ = 4;
+    float sceneScale_ = 1;   // the scene's scale for a frame up to 960 pixels tall; larger frames scale further
     uint64_t frame_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0;
     FrameTarget target_;
     GlProgram mesh_, plainMesh_, sprite_;
     GlProgram* meshProgram_ = &mesh_;   // the one SetMaterial and DrawMesh set uniforms on

@@ -80,6 +80,10 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& option
     // A software renderer's worker threads would each grow a heap of their own that is
     // never given back: two shared heaps hold the memory of a long run flat.
     mallopt(M_ARENA_MAX, 2);
+    // Large blocks (decoded images, text, the renderer's buffers) get pages of their own,
+    // handed back when freed, instead of holes in the heap that keep it at its largest.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 #endif
     std::unique_ptr<SdlGameWindow> w(new SdlGameWindow());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -352,6 +356,15 @@ void SdlGameWindow::Render() {
     }
     SDL_GL_SwapWindow(window_);
     if (audio_) audio_->Collect();
+#ifdef __GLIBC__
+    // Compiling shaders and loading levels free much of what they took in the heap's middle,
+    // which trimming its top never gives back: return those pages now and then.
+    uint64_t now = SDL_GetTicks64();
+    if (now - lastTrim_ >= 5000) {
+        malloc_trim(0);
+        lastTrim_ = now;
+    }
+#endif
 }
 
 bool SdlGameWindow::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -55,4 +55,5 @@ private:
     bool fingerActive_ = false;
     SDL_FingerID finger_ = 0;
     bool keysHeld_[512] = {};
+    uint64_t lastTrim_ = 0;   // when the heap's free pages were last given back (ms)
 };

@@ -32,14 +32,28 @@ const TextTextureCache::Entry& TextTextureCache::Get(const Request& r, uint64_t 
         glGenTextures(1, &e.texture);
         glBindTexture(GL_TEXTURE_2D, e.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+        // A browser's GL has no swizzle: white with the coverage in alpha, as rasterised.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+#else
+        // Labels are white: only their coverage is kept, a quarter of the memory, and the
+        // swizzle turns it back into white with that alpha.
+        std::vector<uint8_t> coverage(static_cast<size_t>(img.width) * img.height);
+        for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = img.rgba[i * 4 + 3];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+#endif
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         e.width = img.width;
         e.height = img.height;
-        bytes_ += img.rgba.size();
+        bytes_ += static_cast<size_t>(img.width) * img.height;   // the budget counts pixels
     }
     if (bytes_ > BudgetBytes) {
         // Drop the least recently drawn half of the entries not drawn this frame.
@@ -49,7 +63,7 @@ const TextTextureCache::Entry& TextTextureCache::Get(const Request& r, uint64_t 
         std::sort(old.begin(), old.end());
         for (size_t i = 0; i < (old.size() + 1) / 2; ++i) {
             Entry& victim = entries_[old[i].second];
-            bytes_ -= static_cast<size_t>(victim.width) * victim.height * 4;
+            bytes_ -= static_cast<size_t>(victim.width) * victim.height;
             if (victim.texture) glDeleteTextures(1, &victim.texture);
             entries_.erase(old[i].second);
         }
@@ -74,7 +88,7 @@ int TextTextureCache::FitLineHeight(std::string_view text, bool bold, int minHei
 void TextTextureCache::Collect(uint64_t frame, uint64_t maxIdleFrames) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame - it->second.lastUsed > maxIdleFrames) {
-            bytes_ -= static_cast<size_t>(it->second.width) * it->second.height * 4;
+            bytes_ -= static_cast<size_t>(it->second.width) * it->second.height;
             if (it->second.texture) glDeleteTextures(1, &it->second.texture);
             it = entries_.erase(it);
         } else {

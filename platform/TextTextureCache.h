@@ -9,7 +9,7 @@
 #include "platform/TextRasterizer.h"
 
 // GL textures of rasterised labels, one per distinct (text, face, size, wrap, spacing,
-// alignment), kept while they are drawn and dropped after a while unused or when the
+// alignment), one byte of coverage a pixel (drawn white through a swizzle), kept while they are drawn and dropped after a while unused or when the
 // cache grows past its budget, least recently drawn first.
 class TextTextureCache {
 public:
@@ -42,7 +42,7 @@ public:
     size_t size() const { return entries_.size(); }
     size_t rasterised() const { return rasterised_; }
 
-    static constexpr size_t BudgetBytes = 16u << 20;   // a screenful of labels at 1080 x 1920, several times over
+    static constexpr size_t BudgetBytes = 4u << 20;   // pixels: a screenful of labels at 1080 x 1920, several times over
 
 private:
     TextRasterizer& rasterizer_;

@@ -35,6 +35,7 @@
 #include "game/StudentCasting.h"
 #include "game/StudentModel.h"
 #include "game/Teacher.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 constexpr const char* kAnswerCamName = "AnswerCam";
@@ -51,25 +52,6 @@ constexpr float kShockedAfter = 0.8f;
 constexpr float kCheerAfterShocked = 0.5f;
 constexpr float kHappyAfterShocked = 0.8f;
 
-Camera* MainCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-
-glm::vec2 ScreenPointOf(const Object* o) {
-    if (!o) return {0, 0};
-    if (auto* rt = o->GetComponent<RectTransform>()) return rt->ScreenCenter();
-    return {0, 0};
-}
-
-bool IsLive(const Object* o) { return o && o->activeInHierarchy(); }
-
-void AddBlend(CameraBrain& brain, const std::string& from, const std::string& to, CameraBlend blend) {
-    for (const auto& c : brain.customBlends)
-        if (c.from == from && c.to == to) return;
-    brain.customBlends.push_back({from, to, blend});
-}
 }  // namespace
 
 // --- start ---
@@ -114,13 +96,13 @@ void AskTheClassLevel::StartLevel() {
     if (Image* f = schoolBellFiller.get()) f->SetFillAmount(0);
     if (Image* b = fadeScreenBorder.get()) b->color = Color(rightColor.r, rightColor.g, rightColor.b, 0);
 
-    if (Camera* cam = MainCamera())
+    if (Camera* cam = ViewCamera())
         if (auto* brain = cam->GetComponent<CameraBrain>()) {
             CameraBlend quick{CameraBlendStyle::EaseInOut, kCloseUpBlend};
-            AddBlend(*brain, "", kAnswerCamName, quick);
-            AddBlend(*brain, kAnswerCamName, "", quick);
-            AddBlend(*brain, kAnswerCamName, "TeacherCam", {CameraBlendStyle::EaseInOut, kTeacherTurnBlend});
-            AddBlend(*brain, "", kAskingCamName, {CameraBlendStyle::EaseInOut, kAskingBlend});
+            AddCameraBlend(*brain, "", kAnswerCamName, quick);
+            AddCameraBlend(*brain, kAnswerCamName, "", quick);
+            AddCameraBlend(*brain, kAnswerCamName, "TeacherCam", {CameraBlendStyle::EaseInOut, kTeacherTurnBlend});
+            AddCameraBlend(*brain, "", kAskingCamName, {CameraBlendStyle::EaseInOut, kAskingBlend});
         }
 }
 
@@ -308,7 +290,7 @@ void AskTheClassLevel::RouteTap() {
 }
 
 AskTheClassStudent* AskTheClassLevel::StudentAt(glm::vec2 screen) const {
-    Camera* cam = MainCamera();
+    Camera* cam = ViewCamera();
     if (!cam) return nullptr;
     // Hit boxes overlap seen from the front of the room, so of the students whose box the
     // finger's ray crosses, the one under the finger is the one whose head and hand are
@@ -629,10 +611,10 @@ AskTheClassView AskTheClassLevel::View() const {
     else v.phase = AskTheClassView::Phase::Waiting;
 
     Object* ask = askTheClassQuestionButton.get();
-    v.askButtonLive = IsLive(ask) && !asking_ && !finished_ && AdsManager::interactable;
-    v.askButton = ScreenPointOf(ask);
+    v.askButtonLive = Live(ask) && !asking_ && !finished_ && AdsManager::interactable;
+    v.askButton = UiCentreOf(ask);
 
-    Camera* cam = MainCamera();
+    Camera* cam = ViewCamera();
     if (cam) {
         if (auto* brain = cam->GetComponent<CameraBrain>()) v.cameraSettled = !brain->IsBlending();
         if (canPickStudent)
@@ -660,19 +642,19 @@ AskTheClassView AskTheClassLevel::View() const {
         // A live hint panel carries its own pair of controls ("RightButton", "WrongButton").
         for (const Ref<Object>& h : tutorialUi) {
             Object* hint = h.get();
-            if (!IsLive(hint)) continue;
+            if (!Live(hint)) continue;
             Object* r = hint->FindDeep("RightButton");
             Object* w = hint->FindDeep("WrongButton");
             if (r && w) {
                 v.tutorialHint = true;
-                v.rightButton = ScreenPointOf(r);
-                v.wrongButton = ScreenPointOf(w);
+                v.rightButton = UiCentreOf(r);
+                v.wrongButton = UiCentreOf(w);
             }
         }
-        if (!v.tutorialHint && RightButton && WrongButton && IsLive(RightButton->gameObject()) &&
-            IsLive(WrongButton->gameObject())) {
-            v.rightButton = ScreenPointOf(RightButton->gameObject());
-            v.wrongButton = ScreenPointOf(WrongButton->gameObject());
+        if (!v.tutorialHint && RightButton && WrongButton && Live(RightButton->gameObject()) &&
+            Live(WrongButton->gameObject())) {
+            v.rightButton = UiCentreOf(RightButton->gameObject());
+            v.wrongButton = UiCentreOf(WrongButton->gameObject());
             v.markLive = true;
         }
         if (v.tutorialHint) v.markLive = true;
@@ -696,7 +678,6 @@ const char* PhaseWord(AskTheClassView::Phase p) {
     }
     return "unknown";
 }
-nlohmann::json Point(glm::vec2 p) { return {p.x, p.y}; }
 }  // namespace
 
 std::string AskTheClassLevel::Phase() const {
@@ -711,17 +692,17 @@ nlohmann::json AskTheClassLevel::Describe() const {
     d["questionCount"] = v.questionCount;
     d["questionText"] = v.questionText;
     d["askButtonLive"] = v.askButtonLive;
-    d["askButton"] = Point(v.askButton);
+    d["askButton"] = JsonPoint(v.askButton);
     nlohmann::json hands = nlohmann::json::array();
-    for (const auto& h : v.raisedHands) hands.push_back({{"seat", h.seat}, {"point", Point(h.point)}});
+    for (const auto& h : v.raisedHands) hands.push_back({{"seat", h.seat}, {"point", JsonPoint(h.point)}});
     d["raisedHands"] = hands;
     d["answerShown"] = v.answerShown;
     d["answerText"] = v.answerText;
     d["answerIsCorrect"] = v.answerIsCorrect;
     d["markLive"] = v.markLive;
     d["tutorialHint"] = v.tutorialHint;
-    d["rightButton"] = Point(v.rightButton);
-    d["wrongButton"] = Point(v.wrongButton);
+    d["rightButton"] = JsonPoint(v.rightButton);
+    d["wrongButton"] = JsonPoint(v.wrongButton);
     d["cameraSettled"] = v.cameraSettled;
     return d;
 }

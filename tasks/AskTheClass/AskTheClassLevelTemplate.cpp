@@ -37,6 +37,7 @@
 #include "tasks/AskTheClass/AskTheClassLevelValues.h"
 #include "tasks/AskTheClass/AskTheClassStudent.h"
 #include "tasks/Shared/CloseUpLight.h"
+#include "tasks/Shared/RecordErrors.h"
 #include "game/DayBar.h"
 
 using json = nlohmann::json;
@@ -432,16 +433,6 @@ std::string Entry(size_t qi, const json& q) {
     }
     return s;
 }
-
-void CheckKeys(const json& obj, const std::set<std::string>& known, const std::string& where,
-               std::vector<std::string>& errors) {
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (!known.count(it.key())) {
-            std::string list;
-            for (const std::string& k : known) list += (list.empty() ? "\"" : ", \"") + k + "\"";
-            errors.push_back(where + ": unknown field \"" + it.key() + "\"; the fields are " + list);
-        }
-}
 }  // namespace
 
 LevelValuesPtr ParseAskTheClassValues(const json& record, std::string& error) {
@@ -453,7 +444,7 @@ LevelValuesPtr ParseAskTheClassValues(const json& record, std::string& error) {
                 "\"What is 2 + 2?\", \"answers\": [{\"answerStatement\": \"4\", \"isCorrect\": true}]}]}";
         return nullptr;
     }
-    CheckKeys(record, {"questions"}, "the record", errors);
+    CheckKnownFields(record, {"questions"}, "the record", errors);
     const json& qs = record["questions"];
     for (size_t qi = 0; qi < qs.size(); ++qi) {
         const json& jq = qs[qi];
@@ -462,7 +453,7 @@ LevelValuesPtr ParseAskTheClassValues(const json& record, std::string& error) {
             errors.push_back(where + ": must be an object with \"questionStatement\" and \"answers\"");
             continue;
         }
-        CheckKeys(jq, {"questionStatement", "answers"}, where, errors);
+        CheckKnownFields(jq, {"questionStatement", "answers"}, where, errors);
         Question q;
         if (!jq.contains("questionStatement") || !jq["questionStatement"].is_string() ||
             jq["questionStatement"].get<std::string>().empty())
@@ -488,7 +479,7 @@ LevelValuesPtr ParseAskTheClassValues(const json& record, std::string& error) {
                 errors.push_back(aw + ": must be an object with \"answerStatement\" and \"isCorrect\"");
                 continue;
             }
-            CheckKeys(ja, {"answerStatement", "isCorrect"}, aw, errors);
+            CheckKnownFields(ja, {"answerStatement", "isCorrect"}, aw, errors);
             Answer a;
             if (!ja.contains("answerStatement") || !ja["answerStatement"].is_string())
                 errors.push_back(aw + ": needs \"answerStatement\", the text the student says (\"\" keeps the hand down)");
@@ -509,10 +500,7 @@ LevelValuesPtr ParseAskTheClassValues(const json& record, std::string& error) {
         values->questions.push_back(std::move(q));
     }
     if (!errors.empty()) {
-        error.clear();
-        const size_t shown = 5;
-        for (size_t i = 0; i < errors.size() && i < shown; ++i) error += (i ? "; " : "") + errors[i];
-        if (errors.size() > shown) error += "; and " + std::to_string(errors.size() - shown) + " more";
+        error = JoinErrors(errors);
         return nullptr;
     }
     return values;

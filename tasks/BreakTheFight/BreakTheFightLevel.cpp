@@ -26,27 +26,9 @@
 #include "tasks/BreakTheFight/FighterBar.h"
 #include "tasks/Shared/FightingStudent.h"
 #include "tasks/Shared/MultiAimFireExtinguisher.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
-bool Live(const Object* o) { return o && o->activeInHierarchy(); }
-
-glm::vec2 PointOf(const Object* o) {
-    if (!o) return {0, 0};
-    if (auto* rt = o->GetComponent<RectTransform>()) return rt->ScreenCenter();
-    return {0, 0};
-}
-
-Camera* ViewCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-
-void SetAll(const std::vector<Ref<Object>>& list, bool on) {
-    for (const Ref<Object>& o : list)
-        if (Object* x = o.get()) x->SetActive(on);
-}
-
 Animator* AnimOf(const FightingStudent* f) {
     StudentModel* m = f ? f->model.get() : nullptr;
     return m ? m->animator.get() : nullptr;
@@ -72,8 +54,8 @@ void BreakTheFightLevel::StartLevel() {
     Level::StartLevel();
     started_ = true;
     SpawnStudents();
-    SetAll(sprayAdIcon, FbRemoteValues::sprayRewardAdEnabled);
-    SetAll(sprayIcon, !FbRemoteValues::sprayRewardAdEnabled);
+    SetAllActive(sprayAdIcon, FbRemoteValues::sprayRewardAdEnabled);
+    SetAllActive(sprayIcon, !FbRemoteValues::sprayRewardAdEnabled);
 
     if (Image* f = schoolBellFiller.get()) f->SetFillAmount(0);
     SetFightBar(0);
@@ -296,14 +278,14 @@ FightView BreakTheFightLevel::View() const {
     }
     bool input = AdsManager::interactable;
     v.startLive = input && started_ && !startTapped_ && Live(startButton.get());
-    v.start = PointOf(startButton.get());
+    v.start = UiCentreOf(startButton.get());
     Object* b = buttons.get();
     Object* tap = b ? b->FindDeep("BreakItUpButton") : nullptr;
     Object* spray = b ? b->FindDeep("SprayButton") : nullptr;
     v.breakItUpLive = input && ChoiceOpen() && Live(tap);
     v.sprayLive = input && ChoiceOpen() && Live(spray);
-    v.breakItUp = PointOf(tap);
-    v.spray = PointOf(spray);
+    v.breakItUp = UiCentreOf(tap);
+    v.spray = UiCentreOf(spray);
     v.sprayAd = FbRemoteValues::sprayRewardAdEnabled;
     if (const MultiAimFireExtinguisher* e = fireExtinguisher.get()) v.reticle = e->ReticlePoint();
     return v;

@@ -87,20 +87,6 @@ std::shared_ptr<Texture2D> PuffTexture() {
     return t;
 }
 
-std::shared_ptr<Texture2D> CloudIcon() {
-    static auto t = [] {
-        auto tex = Texture2D::Create(64, 64, Colors::Clear, "FightSprayIcon");
-        Painter p(*tex, 64);
-        p.Circle({0.35f, 0.45f}, 0.2f, Colors::White);
-        p.Circle({0.6f, 0.55f}, 0.24f, Colors::White);
-        p.Circle({0.7f, 0.35f}, 0.17f, Colors::White);
-        p.Circle({0.2f, 0.3f}, 0.12f, Colors::White);
-        tex->Apply();
-        return tex;
-    }();
-    return t;
-}
-
 std::shared_ptr<Texture2D> TickIcon() {
     static auto t = [] {
         auto tex = Texture2D::Create(64, 64, Colors::Clear, "FighterTick");
@@ -214,15 +200,7 @@ void FighterBarUi(Object* bars, int i, FightingStudent& fighter) {
 Button* Choice(Object* parent, const char* name, glm::vec2 centre, Color c, const char* word, float size,
                std::shared_ptr<Texture2D> icon = nullptr) {
     Button* b = UiKit::BigButton(parent, name, RectLayout::At({0.5f, 0}, centre, kTwoButton, {0.5f, 0.5f}), c, word, size);
-    if (icon) {
-        if (auto* label = b->gameObject()->Find("Label"))
-            if (auto* rt = label->GetComponent<RectTransform>()) rt->Apply(RectLayout::Stretch(120, 10, 16, 10));
-        Picture(b->gameObject(), "Icon", RectLayout::At({0, 0.5f}, {24, 0}, {96, 96}, {0, 0.5f}), icon);
-        Image* ad = UiKit::RoundedPanel(b->gameObject(), "AdIcon", RectLayout::At({0, 0.5f}, {18, 0}, {104, 84}, {0, 0.5f}),
-                                        ColorHex(0x6A1B9A));
-        ad->raycastTarget = false;
-        Label(ad->gameObject(), "Label", RectLayout::Stretch(4, 4, 4, 4), "AD", 50, Colors::White);
-    }
+    if (icon) ToolModels::ToolButtonIcons(b, icon);
     return b;
 }
 
@@ -298,7 +276,7 @@ void BuildBreakTheFightLevel(Object& root) {
     Object* choices = Ui::CreateRect(ui, "Buttons", RectLayout::Stretch())->gameObject();
     Bind(Choice(choices, "BreakItUpButton", {-250, buttonsY}, kBreakRed, "BREAK IT UP!", 62), level,
          &BreakTheFightLevel::BreakItUpButton);
-    Button* spray = Choice(choices, "SprayButton", {250, buttonsY}, kSprayTeal, "SPRAY", 68, CloudIcon());
+    Button* spray = Choice(choices, "SprayButton", {250, buttonsY}, kSprayTeal, "SPRAY", 68, ToolModels::SprayCloudIcon());
     Bind(spray, level, &BreakTheFightLevel::SprayButton);
     level->sprayAdIcon.emplace_back(spray->gameObject()->Find("AdIcon"));
     level->sprayIcon.emplace_back(spray->gameObject()->Find("Icon"));

@@ -13,23 +13,15 @@
 #include "game/GameManager.h"
 #include "tasks/BreakTheFight/BreakTheFightLevel.h"
 #include "tasks/BreakTheFight/BreakTheFightLevelTemplate.h"
+#include "tasks/TaskBotKit.h"
 #include "tasks/Shared/FightingStudent.h"
 #include "tasks/Shared/MultiAimFireExtinguisher.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 
-Camera* ViewCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-
 // Where a drag starts: the middle of the view, clear of the controls and the banner ad.
 glm::vec2 DragStart() { return {Screen::width * 0.5f, Screen::height * 0.5f}; }
-
-bool OnScreen(glm::vec2 p) {
-    return p.x >= 8 && p.x <= Screen::width - 8 && p.y >= Screen::height * 0.12f && p.y <= Screen::height - 8;
-}
 
 // A point of the fighter that the view sees unhidden by the others (chest first, then
 // head, belly and the sides), so the spray lands on this fighter and no other.
@@ -54,14 +46,8 @@ glm::vec3 AimPoint(const FightingStudent& target, const Camera* cam) {
 
 // What the bot remembers of the level it plays.
 struct BotMemory {
-    Ref<Level> level;
     int sprayTaps = 0;
 };
-BotMemory& Memory(Level& level) {
-    static BotMemory m;
-    if (m.level.get() != &level) m = {Ref<Level>(&level), 0};
-    return m;
-}
 
 // Breaks the fight: on even days by tapping (five taps a second), on odd days with the
 // extinguisher (falling back to tapping when no ad comes), spraying each fighter in turn
@@ -69,7 +55,7 @@ BotMemory& Memory(Level& level) {
 BotMove Play(Level& level) {
     auto* fight = dynamic_cast<BreakTheFightLevel*>(&level);
     if (!fight) return BotMove::WaitFor(0.2f);
-    BotMemory& mem = Memory(level);
+    BotMemory& mem = BotMemoryOf<BotMemory>(level);
     FightView v = fight->View();
     bool down = Input::GetMouseButton(0);
     switch (v.phase) {
@@ -94,21 +80,13 @@ BotMove Play(Level& level) {
             if (!ext || !target) break;
             if (!down) return BotMove::PressAt(DragStart());
             glm::vec2 d = ext->DragToward(AimPoint(*target, ViewCamera()), ViewCamera());
-            if (glm::length(d) < 4) return BotMove::WaitFor(0.1f);   // on target: keep spraying
-            glm::vec2 step = glm::length(d) > 150 ? glm::normalize(d) * 150.0f : d;
-            glm::vec2 to = Input::mousePosition() + step;
-            if (!OnScreen(to)) return BotMove::Lift();   // out of room: a new stroke
-            return BotMove::MoveTo(to, 0.12f);
+            return AimDragStep(d, 0.12f, BotMove::WaitFor(0.1f));   // on target: keep spraying
         }
         default:
             break;
     }
     if (down) return BotMove::Lift();
     return BotMove::WaitFor(0.1f);
-}
-
-glm::vec2 ClampToScreen(glm::vec2 p) {
-    return {std::clamp(p.x, 8.0f, Screen::width - 8.0f), std::clamp(p.y, Screen::height * 0.12f, Screen::height - 8.0f)};
 }
 
 // `spray-fighter INDEX [SECONDS]`: with the extinguisher on, drags the reticle onto the
@@ -119,11 +97,7 @@ std::string CheckSprayFighter(const std::vector<std::string>& args) {
     long i = std::strtol(args[0].c_str(), &end, 10);
     if (!end || *end || i < 0 || i >= kBreakTheFightFighters)
         return "the fighter index must be 0 to " + std::to_string(kBreakTheFightFighters - 1);
-    if (args.size() == 2) {
-        double s = std::strtod(args[1].c_str(), &end);
-        if (!end || *end || !(s >= 0) || s > 60) return "the hold must be a number of seconds from 0 to 60";
-    }
-    return "";
+    return args.size() == 2 ? CheckHoldSeconds(args[1]) : "";
 }
 
 std::vector<BotMove> SprayFighterMoves(const std::vector<std::string>& args, std::string& error) {
@@ -144,24 +118,9 @@ std::vector<BotMove> SprayFighterMoves(const std::vector<std::string>& args, std
         error = "fighter " + args[0] + " is not in the fight";
         return {};
     }
-    float hold = args.size() == 2 ? static_cast<float>(std::strtod(args[1].c_str(), nullptr)) : 0;
-    glm::vec2 left = ext->DragToward(AimPoint(*target, ViewCamera()), ViewCamera());
-    std::vector<BotMove> moves;
-    // One stroke while the drag fits on the screen, more when it does not.
-    for (int stroke = 0; stroke < 4; ++stroke) {
-        glm::vec2 from = DragStart();
-        glm::vec2 to = ClampToScreen(from + left);
-        moves.push_back(BotMove::PressAt(from));
-        moves.push_back(BotMove::WaitFor(0.05f));
-        moves.push_back(BotMove::MoveTo(to, 0.3f));
-        left -= to - from;
-        bool last = glm::length(left) < 1 || stroke == 3;
-        if (last && hold > 0) moves.push_back(BotMove::WaitFor(hold));
-        moves.push_back(BotMove::WaitFor(0.05f));
-        moves.push_back(BotMove::Lift());
-        if (last) break;
-    }
-    return moves;
+    float hold = HoldSeconds(args, 1);
+    glm::vec2 drag = ext->DragToward(AimPoint(*target, ViewCamera()), ViewCamera());
+    return DragStrokes(DragStart(), drag, 0.3f, hold);
 }
 
 }  // namespace

@@ -4,14 +4,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
-
-namespace {
-Camera* ViewCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-}  // namespace
+#include "tasks/Shared/LevelKit.h"
 
 void FighterBar::Place() {
     Object* target = follow.get();

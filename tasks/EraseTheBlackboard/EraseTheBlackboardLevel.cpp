@@ -25,11 +25,10 @@
 #include "tasks/EraseTheBlackboard/EraseTheBoardLevelValues.h"
 #include "tasks/Shared/Painting/PaintableMesh.h"
 #include "tasks/TaskBotKit.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-bool IsLive(const Object* o) { return o && o->activeInHierarchy(); }
 
 // What the board says when its slot brings no record: the player still gets a board to clean.
 EraseTheBoardLevelValues FallbackWriting() {
@@ -242,7 +241,7 @@ EraseTheBlackboardLevel::View EraseTheBlackboardLevel::ViewForBot() const {
     else if (canClean) v.phase = View::Phase::Cleaning;
     else if (startPressed_) v.phase = View::Phase::Starting;
     Object* start = startButton.get();
-    v.startLive = IsLive(start) && !startPressed_ && TaskPointer::InputLive();
+    v.startLive = Live(start) && !startPressed_ && TaskPointer::InputLive();
     if (auto at = ScreenPointOf(start)) v.startButton = *at;
     v.remainingShare = RemainingShare();
     v.dragging = isDragging;

@@ -145,8 +145,8 @@ void BuildEraseTheBlackboardLevel(Object& root) {
     level->readyAudioClip = BoardReadySound();
 
     Object* ui = parts.taskUi;
-    // The chalk left, over the board.
-    Image* counterPill = UiKit::RoundedPanel(ui, "ChalkCounter", RectLayout::At({0.5f, 0.5f}, {0, 290}, {600, 96}),
+    // The chalk left, high on the wall above the board, clear of the clock over it.
+    Image* counterPill = UiKit::RoundedPanel(ui, "ChalkCounter", RectLayout::At({0.5f, 0.5f}, {0, 560}, {600, 96}),
                                              Palette::Hint);
     counterPill->raycastTarget = false;
     Text* counter = UiKit::Label(counterPill->gameObject(), "Text", RectLayout::Stretch(20, 6, 20, 6), "", 56,

@@ -32,6 +32,7 @@
 #include "tasks/FindTheCheater/CheaterStudent.h"
 #include "tasks/FindTheCheater/FindTheCheaterLevelValues.h"
 #include "tasks/FindTheCheater/LookAroundCam.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 constexpr const char* kStandingCamName = "StandingCam";
@@ -41,20 +42,6 @@ constexpr float kStandingBlend = 0.6f;
 constexpr float kShockedAfter = 0.8f;
 constexpr float kCheerAfterShocked = 0.5f;
 constexpr float kHappyAfterShocked = 0.8f;
-
-Camera* MainCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-
-bool IsLive(const Object* o) { return o && o->activeInHierarchy(); }
-
-void AddBlend(CameraBrain& brain, const std::string& from, const std::string& to, CameraBlend blend) {
-    for (const auto& c : brain.customBlends)
-        if (c.from == from && c.to == to) return;
-    brain.customBlends.push_back({from, to, blend});
-}
 
 // Where the look ray should go to catch this student: the middle of its detect collider.
 glm::vec3 AimPoint(const CheaterStudent& s) {
@@ -93,12 +80,12 @@ void FindTheCheaterLevel::StartLevel() {
     for (const Ref<Object>& o : {reticle, standingCam, taskBanner, dragHint})
         if (Object* obj = o.get()) obj->SetActive(false);
 
-    if (Camera* cam = MainCamera())
+    if (Camera* cam = ViewCamera())
         if (auto* brain = cam->GetComponent<CameraBrain>()) {
-            AddBlend(*brain, "", kStandingCamName, {CameraBlendStyle::EaseInOut, kStandingBlend});
+            AddCameraBlend(*brain, "", kStandingCamName, {CameraBlendStyle::EaseInOut, kStandingBlend});
             // The teacher stands right behind the standing view: a glide round would pass
             // through the teacher, so the view cuts.
-            AddBlend(*brain, kStandingCamName, "TeacherCam", {CameraBlendStyle::Cut, 0});
+            AddCameraBlend(*brain, kStandingCamName, "TeacherCam", {CameraBlendStyle::Cut, 0});
         }
 }
 
@@ -314,7 +301,7 @@ FindTheCheaterView FindTheCheaterLevel::View() const {
     v.cheatersToCatch = numberOfCheatersToCatch;
     v.meter = fill_;
     Object* button = startButton.get();
-    v.startButtonLive = IsLive(button) && !buttonUsed_ && AdsManager::interactable;
+    v.startButtonLive = Live(button) && !buttonUsed_ && AdsManager::interactable;
     if (button)
         if (auto* rt = button->GetComponent<RectTransform>()) v.startButton = rt->ScreenCenter();
 
@@ -333,7 +320,7 @@ FindTheCheaterView FindTheCheaterLevel::View() const {
         v.viewSettled = std::fabs(look->currentHorizontalAngle - look->targetHorizontalAngle) < 0.05f &&
                         std::fabs(look->currentVerticalAngle - look->targetVerticalAngle) < 0.05f;
     }
-    if (Camera* cam = MainCamera())
+    if (Camera* cam = ViewCamera())
         if (auto* brain = cam->GetComponent<CameraBrain>(); brain && brain->IsBlending()) v.viewSettled = false;
 
     if (cheater) {
@@ -366,7 +353,6 @@ const char* PhaseWord(FindTheCheaterView::Phase p) {
     }
     return "unknown";
 }
-nlohmann::json Point(glm::vec2 p) { return {p.x, p.y}; }
 }  // namespace
 
 std::string FindTheCheaterLevel::Phase() const {
@@ -381,13 +367,13 @@ nlohmann::json FindTheCheaterLevel::Describe() const {
     d["cheatersToCatch"] = v.cheatersToCatch;
     d["meter"] = v.meter;
     d["startButtonLive"] = v.startButtonLive;
-    d["startButton"] = Point(v.startButton);
+    d["startButton"] = JsonPoint(v.startButton);
     d["cheater"] = v.cheater;
     d["cheaterCatchable"] = v.cheaterCatchable;
     d["watched"] = v.watched;
     d["fieldOfView"] = v.fieldOfView;
-    d["reticle"] = Point(v.reticle);
-    d["dragToCheater"] = Point(v.dragToCheater);
+    d["reticle"] = JsonPoint(v.reticle);
+    d["dragToCheater"] = JsonPoint(v.dragToCheater);
     d["viewSettled"] = v.viewSettled;
     d["episodes"] = episodes_;
     d["taskText"] = taskText ? taskText->text : std::string();

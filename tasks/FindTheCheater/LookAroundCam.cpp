@@ -16,14 +16,8 @@
 #include "game/Settings.h"
 #include "tasks/FindTheCheater/CheaterStudent.h"
 #include "tasks/FindTheCheater/FindTheCheaterLevel.h"
+#include "tasks/Shared/LevelKit.h"
 
-namespace {
-Camera* MainCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-}  // namespace
 
 void LookAroundCam::UpdateTargetAngles(glm::vec2 delta) {
     targetVerticalAngle = std::clamp(targetVerticalAngle - delta.y * sensitivity, minVerticalAngle, maxVerticalAngle);
@@ -41,9 +35,7 @@ void LookAroundCam::SmoothRotateCamera() {
 }
 
 glm::vec2 LookAroundCam::ReticlePoint() const {
-    if (Object* r = reticle.get())
-        if (auto* rt = r->GetComponent<RectTransform>()) return rt->ScreenCenter();
-    return {0, 0};
+    return UiCentreOf(reticle.get());
 }
 
 void LookAroundCam::DragStep(glm::vec2 pointer) {
@@ -73,7 +65,7 @@ void LookAroundCam::Update() {
 
 void LookAroundCam::Detect() {
     FindTheCheaterLevel* l = level.get();
-    Camera* main = MainCamera();
+    Camera* main = ViewCamera();
     RaycastHit hit;
     bool hitSomething = main && Physics::Raycast(main->ScreenPointToRay(ReticlePoint()), hit, Physics::Infinity, detectionLayer);
     CheaterStudent* cheater = l ? l->currentCheater.get() : nullptr;

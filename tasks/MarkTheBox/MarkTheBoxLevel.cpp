@@ -26,14 +26,13 @@
 #include "tasks/MarkTheBox/MarkTheBoxLevelValues.h"
 #include "tasks/MarkTheBox/MarkTheBoxStudent.h"
 #include "tasks/MarkTheBox/TestPaper.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 constexpr float kTeacherDelay = 0.5f;
 constexpr float kShockedAfter = 0.8f;
 constexpr float kCheerAfterShocked = 0.5f;
 constexpr float kHappyAfterShocked = 0.8f;
-
-bool Live(const Object* o) { return o && o->activeInHierarchy(); }
 
 void CopyPose(Object& to, Object& from) {
     if (auto* rt = from.GetComponent<RectTransform>()) rt->UpdateLayout();

@@ -245,8 +245,9 @@ void BuildPaper(Object* ui, MarkTheBoxLevel& level) {
     Text* title = UiKit::Title(paperObj, "Title", RectLayout::At({0.5f, 1}, {0, -22}, {kPaperSize.x - 120, 96}),
                                "EXAM", 80, Palette::Navy);
     level.paperTitle = Ref<Text>(title);
-    UiKit::Label(paperObj, "Instructions", RectLayout::At({0.5f, 1}, {0, -116}, {kPaperSize.x - 120, 50}),
-                 "Tick the right answers, cross the wrong ones", 40, ColorHex(0x607D8B), {.bold = false});
+    // The one line that tells a new player what to draw: large and dark enough to read on the cream paper.
+    UiKit::Label(paperObj, "Instructions", RectLayout::At({0.5f, 1}, {0, -116}, {kPaperSize.x - 80, 60}),
+                 "Tick the right answers, cross the wrong ones", 46, ColorHex(0x455A64), {.bold = false, .wrap = false});
 
     Object* answers = Ui::CreateRect(paperObj, "Answers", RectLayout::Stretch())->gameObject();
     Template line = MarkStrokeLineTemplate();

@@ -1,22 +1,10 @@
 #include "tasks/MarkTheBox/MarkTheBoxLevelValues.h"
 
-#include <set>
-
 #include <nlohmann/json.hpp>
 
-using json = nlohmann::json;
+#include "tasks/Shared/RecordErrors.h"
 
-namespace {
-void CheckKeys(const json& obj, const std::set<std::string>& known, const std::string& where,
-               std::vector<std::string>& errors) {
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (!known.count(it.key())) {
-            std::string list;
-            for (const std::string& k : known) list += (list.empty() ? "\"" : ", \"") + k + "\"";
-            errors.push_back(where + ": unknown field \"" + it.key() + "\"; the fields are " + list);
-        }
-}
-}  // namespace
+using json = nlohmann::json;
 
 LevelValuesPtr ParseMarkTheBoxValues(const json& record, std::string& error) {
     if (!record.is_object() || !record.contains("testSheetsData") || !record["testSheetsData"].is_array() ||
@@ -27,7 +15,7 @@ LevelValuesPtr ParseMarkTheBoxValues(const json& record, std::string& error) {
     }
     std::vector<std::string> errors;
     auto values = std::make_shared<MarkTheBoxLevelValues>();
-    CheckKeys(record, {"subject", "testSheetsData"}, "the record", errors);
+    CheckKnownFields(record, {"subject", "testSheetsData"}, "the record", errors);
     if (record.contains("subject")) {
         if (record["subject"].is_string()) values->subject = record["subject"].get<std::string>();
         else errors.push_back("the record: \"subject\" must be a text, e.g. \"Maths\"");
@@ -42,7 +30,7 @@ LevelValuesPtr ParseMarkTheBoxValues(const json& record, std::string& error) {
                              std::to_string(kMarkTheBoxMaxBoxes) + " answers");
             continue;
         }
-        CheckKeys(js, {"testSheetAnswers"}, where, errors);
+        CheckKnownFields(js, {"testSheetAnswers"}, where, errors);
         const json& as = js["testSheetAnswers"];
         if (as.size() > static_cast<size_t>(kMarkTheBoxMaxBoxes))
             errors.push_back(where + ": has " + std::to_string(as.size()) + " answers but the paper has " +
@@ -56,7 +44,7 @@ LevelValuesPtr ParseMarkTheBoxValues(const json& record, std::string& error) {
                 errors.push_back(aw + ": must be an object with \"label\" and \"isCorrect\"");
                 continue;
             }
-            CheckKeys(ja, {"label", "isCorrect"}, aw, errors);
+            CheckKnownFields(ja, {"label", "isCorrect"}, aw, errors);
             TestSheetAnswerData a;
             if (!ja.contains("label") || !ja["label"].is_string() || ja["label"].get<std::string>().empty())
                 errors.push_back(aw + ": needs \"label\", the answer written on the sheet");
@@ -71,10 +59,7 @@ LevelValuesPtr ParseMarkTheBoxValues(const json& record, std::string& error) {
         values->testSheetsData.push_back(std::move(sheet));
     }
     if (!errors.empty()) {
-        error.clear();
-        const size_t shown = 5;
-        for (size_t i = 0; i < errors.size() && i < shown; ++i) error += (i ? "; " : "") + errors[i];
-        if (errors.size() > shown) error += "; and " + std::to_string(errors.size() - shown) + " more";
+        error = JoinErrors(errors);
         return nullptr;
     }
     return values;

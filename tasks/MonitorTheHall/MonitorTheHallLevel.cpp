@@ -28,28 +28,14 @@
 #include "tasks/Shared/FireExtinguisher.h"
 #include "tasks/Shared/HallStudents.h"
 #include "tasks/Shared/StunGun.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 constexpr float kDefaultSpeed = 5;
 
-bool Live(const Object* o) { return o && o->activeInHierarchy(); }
 template <class T>
 bool Live(const Ref<T>& r) {
     return r && r->gameObject()->activeInHierarchy();
-}
-glm::vec2 PointOf(const Object* o) {
-    if (!o) return {0, 0};
-    if (auto* rt = o->GetComponent<RectTransform>()) return rt->ScreenCenter();
-    return {0, 0};
-}
-Camera* ViewCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-void SetAll(const std::vector<Ref<Object>>& list, bool on) {
-    for (const Ref<Object>& o : list)
-        if (Object* x = o.get()) x->SetActive(on);
 }
 Animator* AnimOf(HallStudents* st) {
     StudentModel* m = st ? st->model.get() : nullptr;
@@ -112,10 +98,10 @@ void MonitorTheHallLevel::StartLevel() {
 
     SpawnStudents();
 
-    SetAll(sprayAdIcon, FbRemoteValues::sprayRewardAdEnabled);
-    SetAll(sprayIcon, !FbRemoteValues::sprayRewardAdEnabled);
-    SetAll(stunAdIcon, FbRemoteValues::stunRewardAdEnabled);
-    SetAll(stunIcon, !FbRemoteValues::stunRewardAdEnabled);
+    SetAllActive(sprayAdIcon, FbRemoteValues::sprayRewardAdEnabled);
+    SetAllActive(sprayIcon, !FbRemoteValues::sprayRewardAdEnabled);
+    SetAllActive(stunAdIcon, FbRemoteValues::stunRewardAdEnabled);
+    SetAllActive(stunIcon, !FbRemoteValues::stunRewardAdEnabled);
 
     if (Image* f = schoolBellFiller.get()) f->SetFillAmount(0);
     if (StunGun* g = stunGun.get()) {
@@ -336,13 +322,19 @@ void MonitorTheHallLevel::Judge(bool right) {
     }
 }
 
-void MonitorTheHallLevel::LetGoButton() {
-    if (!ChoiceOpen() || !AdsManager::interactable) return;
+HallStudents* MonitorTheHallLevel::TakeVerdict() {
+    if (!ChoiceOpen() || !AdsManager::interactable) return nullptr;
     HallStudents* st = currentStudent();
-    if (!st) return;
+    if (!st) return nullptr;
     SoundManager::PlaySfx(clickAudioClip);
     CloseUi();
     judged_ = true;
+    return st;
+}
+
+void MonitorTheHallLevel::LetGoButton() {
+    HallStudents* st = TakeVerdict();
+    if (!st) return;
     if (Animator* a = AnimOf(st)) a->SetTrigger("Happy");
     Face(st, Expression::Shocked);
     Ref<HallStudents> who(st);
@@ -354,12 +346,8 @@ void MonitorTheHallLevel::LetGoButton() {
 }
 
 void MonitorTheHallLevel::SendToPrincipleOffice() {
-    if (!ChoiceOpen() || !AdsManager::interactable) return;
-    HallStudents* st = currentStudent();
+    HallStudents* st = TakeVerdict();
     if (!st) return;
-    SoundManager::PlaySfx(clickAudioClip);
-    CloseUi();
-    judged_ = true;
     if (Animator* a = AnimOf(st)) a->SetTrigger("Sad");
     Face(st, Expression::Shocked);
     Ref<HallStudents> who(st);
@@ -386,40 +374,30 @@ void MonitorTheHallLevel::StartTool(bool stun) {
     }
 }
 
-void MonitorTheHallLevel::StunButton() {
+void MonitorTheHallLevel::StunButton() { OfferTool(true); }
+
+void MonitorTheHallLevel::SprayButton() { OfferTool(false); }
+
+void MonitorTheHallLevel::OfferTool(bool stun) {
     if (!ChoiceOpen() || !AdsManager::interactable) return;
     Ref<MonitorTheHallLevel> self(this);
-    auto reward = [self] {
-        if (MonitorTheHallLevel* l = self.get()) l->StartTool(true);
+    auto reward = [self, stun] {
+        if (MonitorTheHallLevel* l = self.get()) l->StartTool(stun);
     };
-    if (FbRemoteValues::stunRewardAdEnabled) AdsManager::ShowRewardedAd("Reward_stun", reward);
+    bool ad = stun ? FbRemoteValues::stunRewardAdEnabled : FbRemoteValues::sprayRewardAdEnabled;
+    if (ad) AdsManager::ShowRewardedAd(stun ? "Reward_stun" : "Reward_spray", reward);
     else reward();
 }
 
-void MonitorTheHallLevel::SprayButton() {
-    if (!ChoiceOpen() || !AdsManager::interactable) return;
-    Ref<MonitorTheHallLevel> self(this);
-    auto reward = [self] {
-        if (MonitorTheHallLevel* l = self.get()) l->StartTool(false);
-    };
-    if (FbRemoteValues::sprayRewardAdEnabled) AdsManager::ShowRewardedAd("Reward_spray", reward);
-    else reward();
-}
+void MonitorTheHallLevel::StunComplete() { EndTool(stunGun.get()); }
 
-void MonitorTheHallLevel::StunComplete() {
+void MonitorTheHallLevel::SprayComplete() { EndTool(fireExtinguisher.get()); }
+
+void MonitorTheHallLevel::EndTool(Component* tool) {
     if (toolDone_ || finished_) return;
     toolDone_ = true;
     judged_ = true;
-    if (StunGun* g = stunGun.get()) g->SetEnabled(false);
-    Judge(true);
-    NextStudent();
-}
-
-void MonitorTheHallLevel::SprayComplete() {
-    if (toolDone_ || finished_) return;
-    toolDone_ = true;
-    judged_ = true;
-    if (FireExtinguisher* e = fireExtinguisher.get()) e->SetEnabled(false);
+    if (tool) tool->SetEnabled(false);
     Judge(true);
     NextStudent();
 }
@@ -529,12 +507,12 @@ HallView MonitorTheHallLevel::View() const {
 
     bool input = AdsManager::interactable;
     v.startLive = input && Live(startButton.get());
-    v.start = PointOf(startButton.get());
+    v.start = UiCentreOf(startButton.get());
     auto control = [&](const Ref<Object>& group, const char* name, bool& live, glm::vec2& at) {
         Object* g = group.get();
         Object* b = g ? g->FindDeep(name) : nullptr;
         live = input && choiceOpen_ && Live(b);
-        at = PointOf(b);
+        at = UiCentreOf(b);
     };
     Ref<Object> group = st && st->type == HallStudentType::Bully ? bullyStudentButtons : normalStudentButtons;
     control(group, "LetGoButton", v.letGoLive, v.letGo);

@@ -135,6 +135,13 @@ private:
     void PlayAt(const Ref<ParticleSystem>& fx, const HallStudents* st);
     void Footsteps(bool on);
     void StartTool(bool stun);
+    // The start of a let-go or principal verdict: the click, the choices closed, the student
+    // judged; null (nothing done) while the choices are shut or input is frozen.
+    HallStudents* TakeVerdict();
+    // A tool button: through a rewarded ad when its flag says so, then StartTool.
+    void OfferTool(bool stun);
+    // The tool's work is done: switch it off, judge the student, on to the next.
+    void EndTool(Component* tool);
     void Face(HallStudents* st, Expression e);
     bool ChoiceOpen() const { return choiceOpen_ && !finished_; }
 

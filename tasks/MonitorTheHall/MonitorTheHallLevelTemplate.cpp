@@ -123,20 +123,6 @@ std::shared_ptr<Texture2D> BoltTexture() {
     return t;
 }
 
-std::shared_ptr<Texture2D> CloudTexture() {
-    static auto t = [] {
-        auto tex = Texture2D::Create(64, 64, Colors::Clear, "SprayIcon");
-        Painter p(*tex, 64);
-        p.Circle({0.35f, 0.45f}, 0.2f, Colors::White);
-        p.Circle({0.6f, 0.55f}, 0.24f, Colors::White);
-        p.Circle({0.7f, 0.35f}, 0.17f, Colors::White);
-        p.Circle({0.2f, 0.3f}, 0.12f, Colors::White);
-        tex->Apply();
-        return tex;
-    }();
-    return t;
-}
-
 // The burst of a right or a wrong choice, over the student's head.
 ParticleSystem* Burst(Object& root, const char* name, bool good) {
     Object* o = Object::Create(name, &root);
@@ -162,15 +148,7 @@ ParticleSystem* Burst(Object& root, const char* name, bool good) {
 Button* Choice(Object* parent, const char* name, glm::vec2 centre, Color c, const char* word,
                std::shared_ptr<Texture2D> icon = nullptr) {
     Button* b = UiKit::BigButton(parent, name, RectLayout::At({0.5f, 0}, centre, kTwoButton, {0.5f, 0.5f}), c, word, 68);
-    if (icon) {
-        if (auto* label = b->gameObject()->Find("Label"))
-            if (auto* rt = label->GetComponent<RectTransform>()) rt->Apply(RectLayout::Stretch(120, 10, 16, 10));
-        Picture(b->gameObject(), "Icon", RectLayout::At({0, 0.5f}, {24, 0}, {96, 96}, {0, 0.5f}), icon);
-        Image* ad = UiKit::RoundedPanel(b->gameObject(), "AdIcon", RectLayout::At({0, 0.5f}, {18, 0}, {104, 84}, {0, 0.5f}),
-                                        ColorHex(0x6A1B9A));
-        ad->raycastTarget = false;
-        Label(ad->gameObject(), "Label", RectLayout::Stretch(4, 4, 4, 4), "AD", 50, Colors::White);
-    }
+    if (icon) ToolModels::ToolButtonIcons(b, icon);
     return b;
 }
 
@@ -353,7 +331,7 @@ void BuildMonitorTheHallLevel(Object& root) {
     Bind(Choice(bully, "PrincipalButton", {250, buttonsY}, kPrincipal, "PRINCIPAL"), level,
          &MonitorTheHallLevel::SendToPrincipleOffice);
     Button* stun = Choice(bully, "StunButton", {-250, toolsY}, kStun, "STUN", BoltTexture());
-    Button* spray = Choice(bully, "SprayButton", {250, toolsY}, kSpray, "SPRAY", CloudTexture());
+    Button* spray = Choice(bully, "SprayButton", {250, toolsY}, kSpray, "SPRAY", ToolModels::SprayCloudIcon());
     Bind(stun, level, &MonitorTheHallLevel::StunButton);
     Bind(spray, level, &MonitorTheHallLevel::SprayButton);
     level->stunAdIcon.emplace_back(stun->gameObject()->Find("AdIcon"));

@@ -15,21 +15,13 @@
 #include "tasks/Shared/FireExtinguisher.h"
 #include "tasks/Shared/HallStudents.h"
 #include "tasks/Shared/StunGun.h"
+#include "tasks/TaskBotKit.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
 
-Camera* ViewCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-
 // Where a drag starts: the middle of the view, clear of the controls and the banner ad.
 glm::vec2 DragStart() { return {Screen::width * 0.5f, Screen::height * 0.45f}; }
-
-glm::vec2 ClampToScreen(glm::vec2 p) {
-    return {std::clamp(p.x, 8.0f, Screen::width - 8.0f), std::clamp(p.y, Screen::height * 0.12f, Screen::height - 8.0f)};
-}
 
 // The point of an object the tools aim at: a student's chest, or the object itself.
 glm::vec3 AimPoint(Object* o) {
@@ -46,22 +38,15 @@ AimTool* LiveTool(MonitorTheHallLevel& level) {
 
 // What the bot remembers of the level it plays.
 struct BotMemory {
-    Ref<Level> level;
     int toolTaps = 0;
-    bool pressed = false;
 };
-BotMemory& Memory(Level& level) {
-    static BotMemory m;
-    if (m.level.get() != &level) m = {Ref<Level>(&level), 0, false};
-    return m;
-}
 
 // Reads each list and judges it; at the bully, on some days it uses a tool through real
 // drags (falling back to the principal when no ad comes), otherwise the principal.
 BotMove Play(Level& level) {
     auto* hall = dynamic_cast<MonitorTheHallLevel*>(&level);
     if (!hall) return BotMove::WaitFor(0.2f);
-    BotMemory& mem = Memory(level);
+    BotMemory& mem = BotMemoryOf<BotMemory>(level);
     HallView v = hall->View();
     bool down = Input::GetMouseButton(0);
     switch (v.phase) {
@@ -93,11 +78,8 @@ BotMove Play(Level& level) {
             }
             if (!down) return BotMove::PressAt(DragStart());
             glm::vec2 d = tool->DragToward(AimPoint(st->gameObject()), ViewCamera());
-            if (glm::length(d) < 4) return gun ? BotMove::Lift() : BotMove::WaitFor(0.1f);
-            glm::vec2 step = glm::length(d) > 150 ? glm::normalize(d) * 150.0f : d;
-            glm::vec2 to = Input::mousePosition() + step;
-            if (ClampToScreen(to) != to) return BotMove::Lift();   // out of room: a new stroke
-            return BotMove::MoveTo(to, 0.15f);
+            // On target the gun fires on the lift; the spray keeps going.
+            return AimDragStep(d, 0.15f, gun ? BotMove::Lift() : BotMove::WaitFor(0.1f));
         }
         default:
             break;
@@ -110,12 +92,7 @@ BotMove Play(Level& level) {
 // seconds (spraying) and lifts the finger (the stun gun fires).
 std::string CheckAim(const std::vector<std::string>& args) {
     if (args.empty() || args.size() > 2) return "needs an object path and, optionally, the seconds to hold";
-    if (args.size() == 2) {
-        char* end = nullptr;
-        double s = std::strtod(args[1].c_str(), &end);
-        if (!end || *end || !(s >= 0) || s > 60) return "the hold must be a number of seconds from 0 to 60";
-    }
-    return "";
+    return args.size() == 2 ? CheckHoldSeconds(args[1]) : "";
 }
 
 std::vector<BotMove> AimMoves(const std::vector<std::string>& args, std::string& error) {
@@ -137,25 +114,9 @@ std::vector<BotMove> AimMoves(const std::vector<std::string>& args, std::string&
         error = "no object \"" + args[0] + "\"";
         return {};
     }
-    float hold = args.size() == 2 ? static_cast<float>(std::strtod(args[1].c_str(), nullptr)) : 0;
-    glm::vec2 d = tool->DragToward(AimPoint(target), ViewCamera());
-    std::vector<BotMove> moves;
-    // One stroke while the drag fits on the screen, more when it does not.
-    glm::vec2 left = d;
-    for (int stroke = 0; stroke < 4; ++stroke) {
-        glm::vec2 from = DragStart();
-        glm::vec2 to = ClampToScreen(from + left);
-        moves.push_back(BotMove::PressAt(from));
-        moves.push_back(BotMove::WaitFor(0.05f));
-        moves.push_back(BotMove::MoveTo(to, 0.4f));
-        left -= to - from;
-        bool last = glm::length(left) < 1 || stroke == 3;
-        if (last && hold > 0) moves.push_back(BotMove::WaitFor(hold));
-        moves.push_back(BotMove::WaitFor(0.05f));
-        moves.push_back(BotMove::Lift());
-        if (last) break;
-    }
-    return moves;
+    float hold = HoldSeconds(args, 1);
+    glm::vec2 drag = tool->DragToward(AimPoint(target), ViewCamera());
+    return DragStrokes(DragStart(), drag, 0.4f, hold);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 #include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "tasks/Shared/LevelKit.h"
 
 void AimTool::CaptureAim() {
     glm::vec3 e = transform().LocalEulerAngles();
@@ -38,9 +39,7 @@ void AimTool::ShowReticle(bool show) {
 }
 
 glm::vec2 AimTool::ReticlePoint() const {
-    if (Object* r = reticle.get())
-        if (auto* rt = r->GetComponent<RectTransform>()) return rt->ScreenCenter();
-    return {0, 0};
+    return UiCentreOf(reticle.get());
 }
 
 std::optional<RaycastHit> AimTool::CastAlongReticle(const Camera* cam) const {

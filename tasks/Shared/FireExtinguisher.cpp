@@ -13,14 +13,9 @@
 #include "game/Settings.h"
 #include "game/StudentModel.h"
 #include "tasks/Shared/HallStudents.h"
+#include "tasks/Shared/LevelKit.h"
 
 namespace {
-Camera* ViewCamera() {
-    if (GameManager* gm = GameManager::Instance.get())
-        if (Camera* c = gm->mainCam.get()) return c;
-    return Camera::main();
-}
-
 void ForAnimations(Object* o, const char* id, bool restart) {
     if (!o) return;
     for (TweenAnimation* a : o->GetComponents<TweenAnimation>())

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/Painter.h"
 #include "content/kit/Palette.h"
 #include "content/kit/UiKit.h"
 #include "engine/Object.h"
@@ -11,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -192,6 +194,30 @@ FillBar SprayBar(Object* ui, float yFromTop) {
     out.bar = f;
     f->SetActive(false);
     return out;
+}
+
+std::shared_ptr<Texture2D> SprayCloudIcon() {
+    static auto t = [] {
+        auto tex = Texture2D::Create(64, 64, Colors::Clear, "SprayIcon");
+        Painter p(*tex, 64);
+        p.Circle({0.35f, 0.45f}, 0.2f, Colors::White);
+        p.Circle({0.6f, 0.55f}, 0.24f, Colors::White);
+        p.Circle({0.7f, 0.35f}, 0.17f, Colors::White);
+        p.Circle({0.2f, 0.3f}, 0.12f, Colors::White);
+        tex->Apply();
+        return tex;
+    }();
+    return t;
+}
+
+void ToolButtonIcons(Button* button, std::shared_ptr<Texture2D> icon) {
+    Object* b = button->gameObject();
+    if (auto* label = b->Find("Label"))
+        if (auto* rt = label->GetComponent<RectTransform>()) rt->Apply(RectLayout::Stretch(120, 10, 16, 10));
+    UiKit::Picture(b, "Icon", RectLayout::At({0, 0.5f}, {24, 0}, {96, 96}, {0, 0.5f}), std::move(icon));
+    Image* ad = UiKit::RoundedPanel(b, "AdIcon", RectLayout::At({0, 0.5f}, {18, 0}, {104, 84}, {0, 0.5f}), ColorHex(0x6A1B9A));
+    ad->raycastTarget = false;
+    UiKit::Label(ad->gameObject(), "Label", RectLayout::Stretch(4, 4, 4, 4), "AD", 50, Colors::White);
 }
 
 }  // namespace ToolModels

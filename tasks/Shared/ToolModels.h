@@ -1,9 +1,13 @@
 #pragma once
+#include <memory>
+
 #include "engine/Template.h"
 
+class Button;
 class Image;
 class Object;
 class ParticleSystem;
+class Texture2D;
 
 // The authored look of the aim-and-shoot tools, built from primitives: view models that
 // hang in front of the view node, the projectile, sparks, spray puffs, the reticle and the
@@ -31,5 +35,10 @@ struct FillBar {
     Image* filler = nullptr;
 };
 FillBar SprayBar(Object* ui, float yFromTop);
+// The spray's icon on its choice button: a white cloud.
+std::shared_ptr<Texture2D> SprayCloudIcon();
+// Dresses a tool's choice button: the icon at its left, the label moved clear of it, and
+// an "AD" badge over the icon ("AdIcon", hidden or shown by the level from the flags).
+void ToolButtonIcons(Button* button, std::shared_ptr<Texture2D> icon);
 
 }  // namespace ToolModels

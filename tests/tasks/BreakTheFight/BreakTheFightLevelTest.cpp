@@ -1,4 +1,4 @@
-#include "game/GameFixture.h"
+#include "tasks/TaskFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,20 +23,17 @@
 
 namespace {
 
-class BreakTheFightTest : public GameFixture {
+class BreakTheFightTest : public TaskFixture {
 protected:
+    BreakTheFightTest() : TaskFixture(5) {}
     void SetUp() override {
-        GameFixture::SetUp();
-        Input::Reset();
-        Random::InitState(5);
-        FbRemoteValues::interAdDelay = 0;
+        TaskFixture::SetUp();
         FbRemoteValues::sprayRewardAdEnabled = false;
         Settings::SetIsSfx(true);
     }
     void TearDown() override {
-        Input::Reset();
         FbRemoteValues::ResetDefaults();
-        GameFixture::TearDown();
+        TaskFixture::TearDown();
     }
 
     // A day of the fight and two practice levels after it, so the fight's end moves on
@@ -356,8 +353,9 @@ TEST_F(BreakTheFightTest, TheBotBreaksTheFightByTappingOnEvenDaysAndBySprayingOn
         }
         ASSERT_TRUE(fight && fight->fightOver());
         EXPECT_EQ(fight->fightBroke, day == 0);
-        if (day == 1)
+        if (day == 1) {
             for (auto& s : fight->students) EXPECT_TRUE(s->isComplete);
+        }
         Release(Input::mousePosition());
         Wait(4.0);
         EXPECT_EQ(GameManager::LevelNum(), 1);

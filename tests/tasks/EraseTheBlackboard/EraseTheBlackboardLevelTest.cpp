@@ -1,4 +1,4 @@
-#include "game/GameFixture.h"
+#include "tasks/TaskFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -41,25 +41,15 @@ LevelValuesPtr ReadRecord(const fs::path& file, std::string& error) {
     return ParseEraseTheBoardValues(nlohmann::json::parse(in), error);
 }
 
-class EraseTheBlackboardTest : public GameFixture {
+class EraseTheBlackboardTest : public TaskFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Input::Reset();
-        FbRemoteValues::interAdDelay = 0;
-    }
-    void TearDown() override {
-        Input::Reset();
-        GameFixture::TearDown();
-    }
 
     // One day: the board with `record`, then a practice level to move on to.
     void StartBoard(const std::string& record = "board_maths_1.json") {
-        Day d = MakeDay(1, 0, "EraseTheBlackboardLevel");
+        Day d = TaskDay("EraseTheBlackboardLevel");
         std::string error;
         d.levelsData[0].levelValues = ReadRecord(LevelsDir() / record, error);
         ASSERT_TRUE(d.levelsData[0].levelValues) << error;
-        d.levelsData.push_back(MakeDay(1, 0, "PracticeBellLevel").levelsData[0]);
         GameData::SetCharacterType(CharacterType::Male);
         StartGame({d});
         ASSERT_TRUE(L());

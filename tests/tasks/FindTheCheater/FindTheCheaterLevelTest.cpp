@@ -1,4 +1,4 @@
-#include "game/GameFixture.h"
+#include "tasks/TaskFixture.h"
 
 #include <cmath>
 #include <functional>
@@ -32,52 +32,20 @@
 
 namespace {
 
-// Remembers every clip started.
-class RecordingAudio : public AudioBackend {
-public:
-    VoiceId PlayVoice(const std::shared_ptr<const AudioClip>& clip, float, bool, float) override {
-        played.push_back(clip ? clip->name() : "");
-        return ++next;
-    }
-    void StopVoice(VoiceId) override {}
-    void SetVoicePaused(VoiceId, bool) override {}
-    void SetVoiceVolume(VoiceId, float) override {}
-    int Played(const std::string& name) const {
-        int n = 0;
-        for (auto& p : played) n += p == name;
-        return n;
-    }
-    std::vector<std::string> played;
-    VoiceId next = 0;
-};
-
 constexpr double kFrame = 1.0 / 60;
 
-class FindTheCheaterTest : public GameFixture {
+class FindTheCheaterTest : public TaskFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Input::Reset();
-        Random::InitState(11);
-        FbRemoteValues::interAdDelay = 0;
-        audio = std::make_shared<RecordingAudio>();
-        AudioBackend::Install(audio);
-    }
-    void TearDown() override {
-        Input::Reset();
-        GameFixture::TearDown();
-        AudioBackend::Install(nullptr);
-    }
+    FindTheCheaterTest() : TaskFixture(11, true) {}
 
     // One day: the exam (pay minPay..maxPay), then a practice level to move on to.
     void StartExamDay(int cheaters, int minPay = 10, int maxPay = 20) {
-        Day d = MakeDay(1, 1, "FindTheCheaterLevel");
+        Day d = TaskDay("FindTheCheaterLevel", 1);
         d.subjectDatas[0].minPay = minPay;
         d.subjectDatas[0].maxPay = maxPay;
         auto values = std::make_shared<FindTheCheaterLevelValues>();
         values->numOfCheaters = cheaters;
         d.levelsData[0].levelValues = values;
-        d.levelsData.push_back(MakeDay(1, 0, "PracticeBellLevel").levelsData[0]);
         GameData::SetCharacterType(CharacterType::Male);
         StartGame({d});
         ASSERT_TRUE(L()) << "the day's first level is the exam";
@@ -99,13 +67,6 @@ protected:
     CheaterStudent* Cheater() { return L()->currentCheater.get(); }
 
     // Steps until `done` holds (checked after each frame); false after `seconds`.
-    bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
-        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
-            Step();
-            if (done()) return true;
-        }
-        return false;
-    }
     bool WaitForCatchable(double seconds = 10) {
         return StepUntil([&] { return Cheater() && Cheater()->isCheating; }, seconds);
     }
@@ -144,8 +105,6 @@ protected:
     }
 
     float Fov() { return Look()->cam->fieldOfView; }
-
-    std::shared_ptr<RecordingAudio> audio;
 };
 
 // --- start ---

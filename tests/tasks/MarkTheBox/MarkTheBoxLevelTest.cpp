@@ -1,4 +1,4 @@
-#include "game/GameFixture.h"
+#include "tasks/TaskFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,20 +30,6 @@ namespace {
 
 using Phase = MarkTheBoxView::Phase;
 
-class RecordingAudio : public AudioBackend {
-public:
-    VoiceId PlayVoice(const std::shared_ptr<const AudioClip>& clip, float, bool, float) override {
-        played.push_back(clip ? clip->name() : "");
-        return ++next;
-    }
-    void StopVoice(VoiceId) override {}
-    void SetVoicePaused(VoiceId, bool) override {}
-    void SetVoiceVolume(VoiceId, float) override {}
-    int Played(const std::string& name) const { return static_cast<int>(std::count(played.begin(), played.end(), name)); }
-    std::vector<std::string> played;
-    VoiceId next = 0;
-};
-
 // Sheets whose answers deserve these marks (true: a tick).
 std::shared_ptr<MarkTheBoxLevelValues> Sheets(const std::vector<std::vector<bool>>& sheets) {
     auto v = std::make_shared<MarkTheBoxLevelValues>();
@@ -57,30 +43,17 @@ std::shared_ptr<MarkTheBoxLevelValues> Sheets(const std::vector<std::vector<bool
     return v;
 }
 
-class MarkTheBoxTest : public GameFixture {
+class MarkTheBoxTest : public TaskFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Input::Reset();
-        Random::InitState(5);
-        FbRemoteValues::interAdDelay = 0;   // no timed ad break
-        audio = std::make_shared<RecordingAudio>();
-        AudioBackend::Install(audio);
-    }
-    void TearDown() override {
-        Input::Reset();
-        GameFixture::TearDown();
-        AudioBackend::Install(nullptr);
-    }
+    MarkTheBoxTest() : TaskFixture(5, true) {}
 
     // The marking level with these sheets (class pay 50 to 120), then a practice level.
     void StartMark(std::shared_ptr<MarkTheBoxLevelValues> values, bool tutorial = false) {
-        Day d = MakeDay(1, 1, "MarkTheBoxLevel");
+        Day d = TaskDay("MarkTheBoxLevel", 1);
         d.subjectDatas[0].minPay = 50;
         d.subjectDatas[0].maxPay = 120;
         d.levelsData[0].levelValues = values;
         d.levelsData[0].isTutorial = tutorial;
-        d.levelsData.push_back(MakeDay(1, 0, "PracticeBellLevel").levelsData[0]);
         StartGameAsTeacher({d});
         ASSERT_TRUE(L()) << "the day's first level is the marking task";
     }
@@ -89,6 +62,7 @@ protected:
     TestPaper& Paper() { return *L()->testPaper; }
     MarkImage& Box(int i) { return *Paper().markImages.at(i); }
 
+    // Checks before each step too, so a state already reached counts at once.
     bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
             if (done()) return true;
@@ -147,8 +121,6 @@ protected:
         for (const std::string& l : Log::Lines()) n += l.find(needle) != std::string::npos;
         return n;
     }
-
-    std::shared_ptr<RecordingAudio> audio;
 };
 
 // --- the queue -------------------------------------------------------------------------------

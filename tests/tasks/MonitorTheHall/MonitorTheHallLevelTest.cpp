@@ -1,4 +1,4 @@
-#include "game/GameFixture.h"
+#include "tasks/TaskFixture.h"
 
 #include <functional>
 #include <map>
@@ -32,22 +32,19 @@ std::vector<HallStudentTask> Tasks(std::initializer_list<bool> marks) {
     return out;
 }
 
-class MonitorTheHallTest : public GameFixture {
+class MonitorTheHallTest : public TaskFixture {
 protected:
+    MonitorTheHallTest() : TaskFixture(11) {}
     void SetUp() override {
-        GameFixture::SetUp();
-        Input::Reset();
-        Random::InitState(11);
-        FbRemoteValues::interAdDelay = 0;
+        TaskFixture::SetUp();
         FbRemoteValues::stunRewardAdEnabled = false;
         FbRemoteValues::sprayRewardAdEnabled = false;
         Settings::SetIsSfx(true);
     }
     void TearDown() override {
-        Input::Reset();
         FbRemoteValues::stunRewardAdEnabled = true;
         FbRemoteValues::sprayRewardAdEnabled = true;
-        GameFixture::TearDown();
+        TaskFixture::TearDown();
     }
 
     // A hall of the shipped layout with these two task lists; pay 10 to 40.
@@ -55,10 +52,9 @@ protected:
                    std::vector<HallStudentTask> second = Tasks({true, false}), bool withAds = false) {
         auto values = std::make_shared<MonitorTheHallLevelValues>();
         values->tasksData = {{std::move(first)}, {std::move(second)}};
-        Day d = MakeDay(1, 1, "MonitorTheHallLevel");
+        Day d = TaskDay("MonitorTheHallLevel", 1, "PracticeLevel");
         d.subjectDatas[0].maxPay = 40;
         d.levelsData[0].levelValues = values;
-        d.levelsData.push_back(MakeDay(1, 0, "PracticeLevel").levelsData[0]);
         GameData::SetCharacterType(CharacterType::Female);
         StartGame({d}, !withAds);
         if (withAds) fake = StartAds();
@@ -66,13 +62,6 @@ protected:
     }
     MonitorTheHallLevel* L() { return gm().currentLevel.As<MonitorTheHallLevel>().get(); }
     HallView V() { return L()->View(); }
-    bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
-        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
-            Step();
-            if (done()) return true;
-        }
-        return false;
-    }
     bool UntilPhase(HallView::Phase p, double seconds = 10) {
         return StepUntil([&] { return L() && V().phase == p; }, seconds);
     }

@@ -1,4 +1,4 @@
-#include "game/GameFixture.h"
+#include "tasks/TaskFixture.h"
 
 #include <functional>
 #include <map>
@@ -25,58 +25,17 @@ namespace {
 
 using State = SharpenPencilLevelState;
 
-// Remembers every clip started and which voices still sound.
-class RecordingAudio : public AudioBackend {
-public:
-    VoiceId PlayVoice(const std::shared_ptr<const AudioClip>& clip, float, bool, float) override {
-        played.push_back(clip ? clip->name() : "");
-        live[++next] = clip ? clip->name() : "";
-        return next;
-    }
-    void StopVoice(VoiceId v) override { live.erase(v); }
-    void SetVoicePaused(VoiceId, bool) override {}
-    void SetVoiceVolume(VoiceId, float) override {}
-
-    int Played(const std::string& name) const {
-        int n = 0;
-        for (auto& p : played) n += p == name;
-        return n;
-    }
-    bool Sounding(const std::string& name) const {
-        for (auto& [id, n] : live)
-            if (n == name) return true;
-        return false;
-    }
-
-    std::vector<std::string> played;
-    std::map<VoiceId, std::string> live;
-    VoiceId next = 0;
-};
-
-class SharpenThePencilTest : public GameFixture {
+class SharpenThePencilTest : public TaskFixture {
 protected:
+    SharpenThePencilTest() : TaskFixture(7, true) {}
     void SetUp() override {
-        GameFixture::SetUp();
-        Input::Reset();
-        Random::InitState(7);
-        FbRemoteValues::interAdDelay = 0;   // no timed ad break unless a test asks
+        TaskFixture::SetUp();
         RegisterTasks();
         down = false;
-        audio = std::make_shared<RecordingAudio>();
-        AudioBackend::Install(audio);
-    }
-    void TearDown() override {
-        Input::Reset();
-        GameFixture::TearDown();
-        AudioBackend::Install(nullptr);
     }
 
     // One day: this level, then a practice level to move on to.
-    static Day SharpenDay() {
-        Day d = MakeDay(1, 0, "SharpenThePencilLevel");
-        d.levelsData.push_back(MakeDay(1, 0, "PracticeBellLevel").levelsData[0]);
-        return d;
-    }
+    static Day SharpenDay() { return TaskDay("SharpenThePencilLevel"); }
     void StartSharpen(bool withAds = false) {
         GameData::SetCharacterType(CharacterType::Male);
         StartGame({SharpenDay()}, !withAds);
@@ -99,13 +58,7 @@ protected:
     }
     void LetGo() { LetGo(Aim()); }
     // Steps until `done` holds (checked after each frame); false after `seconds`.
-    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
-        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
-            Step();
-            if (done()) return true;
-        }
-        return false;
-    }
+    bool StepUntil(const std::function<bool()>& done, double seconds = 5) { return TaskFixture::StepUntil(done, seconds); }
     bool StepUntilState(State s, double seconds = 5) {
         return StepUntil([&] { return L() && L()->levelState == s; }, seconds);
     }
@@ -135,7 +88,6 @@ protected:
         ASSERT_EQ(L()->levelState, State::Complete);
     }
 
-    std::shared_ptr<RecordingAudio> audio;
     FakeAdNetwork* fake = nullptr;
     bool down = false;
 };
