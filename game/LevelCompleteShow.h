@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include <glm/vec2.hpp>
 
 class Image;
 class Object;
@@ -41,7 +42,8 @@ public:
 
 private:
     void EndCount();
-    Routine FlyOnceSeen();
-    void Fly();
+    Routine FlyOnceSeen(glm::vec2 from, glm::vec2 to);
+    void Fly(glm::vec2 from, glm::vec2 to);
+    bool ownsCanvas_ = false;   // a flight that outlived its level: it removes its canvas
     bool counting_ = false;
 };
