@@ -226,7 +226,7 @@ int App::Main(int argc, char** argv) {
     if (!opened.ok) {
         // The player hears about lost progress (the store has logged it); the damaged file
         // is kept aside, never overwritten.
-        Services::NativeAlert().Show("Saved Progress Problem", opened.error, "OK");
+        Services::NativeAlert().Show("Saved Progress Problem", opened.playerMessage, "OK");
     }
     if (cl.testPanel) TestingAds::OpenTestPanel();
     GameManager::developerKeys = cl.dev || cl.autoplay || cl.testPanel || !cl.script.empty();

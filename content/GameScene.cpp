@@ -100,15 +100,16 @@ void BuildAdLoading(GameManager& gm) {
     Canvas* canvas = Ui::CreateCanvas("AdLoadingCanvas", 200);
     Object* root = canvas->gameObject();
     Ui::CreateImage(root, "Dim", RectLayout::Stretch(), ColorHex(0x000000, 0.35f));
-    Image* pill = UiKit::RoundedPanel(root, "Pill", RectLayout::At({0.5f, 1}, {60, -24}, {470, 132}, {0.5f, 1}),
-                                      ColorHex(0x263238));
+    // A card in the middle of the dimmed screen: clear of the HUD at the top and of the
+    // task's panels and buttons, and big enough to read the count at a glance.
+    Image* pill = UiKit::RoundedPanel(root, "Pill", RectLayout::Centered({0, -30}, {640, 340}), ColorHex(0x263238));
     pill->raycastTarget = false;
-    UiKit::Title(pill->gameObject(), "Title", RectLayout::At({0, 0.5f}, {30, 0}, {300, 100}, {0, 0.5f}), "AD BREAK IN",
-                 56, Colors::White);
+    UiKit::Title(pill->gameObject(), "Title", RectLayout::At({0.5f, 1}, {0, -26}, {580, 84}, {0.5f, 1}), "AD BREAK IN",
+                 64, Colors::White);
     Image* badge = UiKit::RoundedPanel(pill->gameObject(), "Badge",
-                                       RectLayout::At({1, 0.5f}, {-14, 0}, {108, 108}, {1, 0.5f}), ColorHex(0xFFD54F));
+                                       RectLayout::At({0.5f, 0}, {0, 30}, {190, 190}, {0.5f, 0}), ColorHex(0xFFD54F));
     badge->raycastTarget = false;
-    Text* counter = UiKit::Title(badge->gameObject(), "Counter", RectLayout::Stretch(), "3", 84, ColorHex(0x263238));
+    Text* counter = UiKit::Title(badge->gameObject(), "Counter", RectLayout::Stretch(), "3", 140, ColorHex(0x263238));
     canvas->SetEnabled(false);
     gm.adLoadingCanvas = Ref<Canvas>(canvas);
     gm.adLoadingCounter = Ref<Text>(counter);

@@ -284,6 +284,9 @@ std::string MoveAside(const std::string& file, std::string& why) {
 
 Prefs::OpenResult FallBackToMemory(Prefs::OpenResult r) {
     r.ok = false;
+    if (r.playerMessage.empty())
+        r.playerMessage = "Your saved progress could not be opened. You can play, but nothing you do will be "
+                          "saved until you restart the game.";
     r.error += "; progress will not be saved this session";
     Log::Error(r.error);
     Prefs::OpenInMemory();
@@ -393,8 +396,8 @@ void Commit(bool now = false) {
     Log::Error("Prefs: saving to " + s.name + " failed (" + why +
                "); play goes on and the store keeps trying (further failures not logged)");
     if (Prefs::onSaveProblem)
-        Prefs::onSaveProblem("Your progress could not be saved (" + why +
-                             "). You can keep playing: it is kept, and saved as soon as there is room on the device again.");
+        Prefs::onSaveProblem("Your progress could not be saved, perhaps because the device is full. You can keep "
+                             "playing: your progress is kept and saved as soon as there is room again.");
 }
 
 // The write of `key` still waiting to be committed, if any: a value, or nothing for a
@@ -441,7 +444,7 @@ Prefs::Batch::~Batch() {
 
 Prefs::OpenResult Prefs::Open(const std::filesystem::path& file) {
     Close();
-    OpenResult r{true, "", ""};
+    OpenResult r{true, "", "", ""};
     const std::string name = file.string();
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -472,6 +475,8 @@ Prefs::OpenResult Prefs::Open(const std::filesystem::path& file) {
         sqlite3_wal_checkpoint_v2(S().db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         r.ok = false;
         r.error = "Prefs: " + logNote;
+        r.playerMessage = "Your most recent progress could not be recovered. The game goes on from the last "
+                          "day you finished.";
         Log::Error(r.error);
         return r;
     }
@@ -484,6 +489,8 @@ Prefs::OpenResult Prefs::Open(const std::filesystem::path& file) {
     r.movedAsideTo = MoveAside(name, why);
     if (r.movedAsideTo.empty()) {
         r.error = "Prefs: " + name + " is damaged (" + damage + ") and was left as it is: " + why;
+        r.playerMessage = "Your saved progress is damaged and could not be loaded. It is kept as it is. You can "
+                          "play, but nothing you do will be saved this time.";
         return FallBackToMemory(std::move(r));
     }
     if (!why.empty()) {
@@ -496,6 +503,8 @@ Prefs::OpenResult Prefs::Open(const std::filesystem::path& file) {
         return FallBackToMemory(std::move(r));
     }
     r.ok = false;
+    r.playerMessage = "Your saved progress was damaged and could not be loaded, so the game starts over. "
+                      "The damaged save is kept on the device.";
     r.error = "Prefs: " + name + " was damaged (" + damage + "); it was moved to " + r.movedAsideTo +
               " and a fresh store started";
     Log::Error(r.error);

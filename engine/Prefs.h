@@ -31,8 +31,9 @@ public:
     // fresh one started; a file that cannot be used at all leaves an in-memory store.
     struct OpenResult {
         bool ok;
-        std::string error;
+        std::string error;          // for the log: the file, its paths, the cause
         std::string movedAsideTo;
+        std::string playerMessage;  // the same news in a player's words, without paths
     };
 
     // Opens (or creates, with its folders) the store at `file`, closing any open one.

@@ -85,8 +85,9 @@ void Level::ClaimButton() {
         GameData::SetCash(GameData::Cash() + RewardCash);
         if (GameManager* gm = GameManager::Instance.get()) gm->StartNextLevel();
     }
-    if (LevelCompleteShow* show = completeShow.get()) show->FlyCoins();
+    // The ad first: the coins wait for it to close, so they are seen.
     if (FbRemoteValues::levelCompleteInterEnabled) AdsManager::ShowInterstitialAd("lvl_complt", nullptr);
+    if (LevelCompleteShow* show = completeShow.get()) show->FlyCoins();
 }
 
 void Level::TripleClaimButton() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "adlayer/AdController.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/tween/Tweens.h"
@@ -62,6 +63,13 @@ void LevelCompleteShow::EndCount() {
     if (Text* count = payCount.get()) count->gameObject()->SetActive(false);
 }
 
+namespace {
+bool FullScreenAdUp() {
+    AdController* c = AdController::instance.get();
+    return c && c->IsFullScreenAdShowing();
+}
+}  // namespace
+
 void LevelCompleteShow::FlyCoins() {
     EndCount();
     RectTransform* layer = coinLayer.get();
@@ -75,6 +83,33 @@ void LevelCompleteShow::FlyCoins() {
         !RectTransform::ScreenPointToLocalPointInRectangle(layer, source->ScreenCenter(), from) ||
         !RectTransform::ScreenPointToLocalPointInRectangle(layer, target->ScreenCenter(), to))
         return;
+    Object* canvas = layer->gameObject()->parent();
+    if (!FullScreenAdUp() || !canvas) {
+        Fly(from, to);
+        return;
+    }
+    // The level moves on behind the ad and may be gone when it closes: the coin canvas
+    // leaves it and flies on its own once the ad is down, then goes.
+    canvas->SetParent(nullptr, false);
+    auto* flight = canvas->AddComponent<LevelCompleteShow>();
+    flight->coinLayer = coinLayer;
+    flight->ownsCanvas_ = true;
+    flight->StartRoutine(flight->FlyOnceSeen(from, to));
+}
+
+Routine LevelCompleteShow::FlyOnceSeen(glm::vec2 from, glm::vec2 to) {
+    while (FullScreenAdUp()) co_await NextFrame{};
+    Fly(from, to);
+}
+
+void LevelCompleteShow::Fly(glm::vec2 from, glm::vec2 to) {
+    RectTransform* layer = coinLayer.get();
+    Object* cashBar = SceneManager::FindObject("HUD/CashBar");
+    if (!layer || !cashBar) return;
+    if (ownsCanvas_) {
+        Object* canvas = gameObject();
+        After(kCoinSeconds + 0.04f * kCoins + 0.6f, [canvas] { Object::Destroy(canvas); }, true);
+    }
     layer->gameObject()->SetActive(true);
     Ref<Object> bar(cashBar);
     for (int i = 0; i < kCoins; ++i) {

@@ -3,6 +3,8 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
+#include <glm/vec2.hpp>
 
 class Image;
 class Object;
@@ -30,7 +32,8 @@ public:
 
     // The card has just shown: light `lit` stars, count up to `pay`.
     void Play(int lit, int pay);
-    // The pay was claimed: coins from the pay to the HUD's cash bar.
+    // The pay was claimed: coins from the pay to the HUD's cash bar, once no full-screen ad
+    // covers them (the claim's interstitial, the double-pay ad).
     void FlyCoins();
     // Whether the shown pay is still counting.
     bool counting() const { return counting_; }
@@ -39,5 +42,8 @@ public:
 
 private:
     void EndCount();
+    Routine FlyOnceSeen(glm::vec2 from, glm::vec2 to);
+    void Fly(glm::vec2 from, glm::vec2 to);
+    bool ownsCanvas_ = false;   // a flight that outlived its level: it removes its canvas
     bool counting_ = false;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "adlayer/AdController.h"
 #include "adlayer/FBAnalytics.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
@@ -76,16 +77,30 @@ void NewGamePanel::UnlockNewLevel() {
 // The stored cash has already dropped; the shown one counts down to it, so the price reads.
 void NewGamePanel::CountCash(int from, int to) {
     cashCount_.Kill();
+    if (cashWait_) StopRoutine(cashWait_);
+    cashWait_ = 0;
     Text* t = cashText.get();
     if (!t) return;
     t->text = "$" + std::to_string(from);
     if (from == to) return;
+    cashWait_ = StartRoutine(CountCashOnceSeen(from, to));
+}
+
+// The day's last claim opens its interstitial over this panel: the count waits for it to
+// close, so the player sees the price being taken. Only the shown number waits.
+Routine NewGamePanel::CountCashOnceSeen(int from, int to) {
+    co_await WaitForSecondsRealtime{kCashCountDelay};
+    auto adUp = [] {
+        AdController* c = AdController::instance.get();
+        return c && c->IsFullScreenAdShowing();
+    };
+    while (adUp()) co_await NextFrame{};
+    cashWait_ = 0;
     Ref<Text> label = cashText;
     cashCount_ = Tween::Float(float(from), float(to), kCashCountSeconds,
                               [label](float v) {
                                   if (Text* l = label.get()) l->text = "$" + std::to_string(int(std::lround(v)));
                               })
-                     .SetDelay(kCashCountDelay)
                      .SetEase(Ease::InOutQuad)
                      .SetUpdate(true)
                      .SetOwner(TweenLink(this));
@@ -177,6 +192,8 @@ void NewGamePanel::TapToContinueButton() {
     strip_.Kill();
     strip_.Reset();
     cashCount_.Kill();
+    if (cashWait_) StopRoutine(cashWait_);
+    cashWait_ = 0;
     if (AudioSource* a = scrollAudio.get()) a->Stop();
     paidOffer_ = false;
     SetShown(fadePanel, false);

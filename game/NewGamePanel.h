@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/tween/Tween.h"
@@ -75,8 +76,10 @@ public:
 
 private:
     void CountCash(int from, int to);
+    Routine CountCashOnceSeen(int from, int to);
     Tween strip_;
     Tween cashCount_;
+    RoutineHandle cashWait_ = 0;
     bool open_ = false;        // between UnlockNewLevel and the continue button
     bool paidOffer_ = false;   // the offer on show was paid for; its strip has not played
 };

@@ -176,13 +176,22 @@ void AdOverlay::Build() {
     {
         Object* root = MakeLayer("AdOverlay.Alert", kAlertOrder);
         Ui::CreateImage(root, "Dim", RectLayout::Stretch(), dim);
-        Image* panel = Ui::CreateImage(root, "Panel", RectLayout::Centered({0, 0}, {860, 560}), Colors::White);
+        // Title, message and button each own a band of the panel; a long text shrinks to fit
+        // its band, so the title never runs into the message.
+        Image* panel = Ui::CreateImage(root, "Panel", RectLayout::Centered({0, 0}, {900, 700}), Colors::White);
         Object* p = panel->gameObject();
-        alert_.title = Ref<Text>(Ui::CreateText(p, "Title", RectLayout::TopLeft(30, 40, 800, 100), "", 56, Colors::Black));
+        alert_.title = Ref<Text>(Ui::CreateText(p, "Title", RectLayout::TopLeft(40, 40, 820, 100), "", 56, Colors::Black));
         alert_.title->bold = true;
-        alert_.message = Ref<Text>(Ui::CreateText(p, "Message", RectLayout::TopLeft(30, 150, 800, 200), "", 42,
+        alert_.title->wrap = false;
+        alert_.title->bestFit = true;
+        alert_.title->minFontSize = 32;
+        alert_.message = Ref<Text>(Ui::CreateText(p, "Message", RectLayout::TopLeft(50, 170, 800, 350), "", 44,
                                                   ColorHex(0x333333)));
-        Button* ok = Ui::CreateButton(p, "Button", RectLayout::TopLeft(230, 400, 400, 120), ColorHex(0x1E88E5), "OK", 52,
+        alert_.message->alignment = TextAnchor::UpperCenter;
+        alert_.message->bestFit = true;
+        alert_.message->minFontSize = 26;
+        alert_.message->lineSpacing = 1.1f;
+        Button* ok = Ui::CreateButton(p, "Button", RectLayout::TopLeft(250, 545, 400, 120), ColorHex(0x1E88E5), "OK", 52,
                                       Colors::White);
         ok->onClick.AddListener(this, [] {
             if (InGameNativeAlert* a = Services::InGameAlert()) a->Press(0);

@@ -65,7 +65,7 @@ constexpr glm::vec3 kHitSize{0.9f, 1.6f, 0.8f};
 constexpr glm::vec3 kArrowPos{0, 1.75f, 0};
 // The back row's arrows ride higher, so from the front of the room they stand clear above
 // the front row's arrows instead of stacking on them.
-constexpr float kBackRowArrowLift = 0.6f;
+constexpr float kBackRowArrowLift = 0.45f;
 
 const Color kInk = Palette::Ink;
 const Color kBannerBlue = Palette::Navy;

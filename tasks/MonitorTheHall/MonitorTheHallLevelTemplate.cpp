@@ -340,13 +340,14 @@ void BuildMonitorTheHallLevel(Object& root) {
     level->sprayIcon.emplace_back(spray->gameObject()->Find("Icon"));
     level->bullyStudentButtons = Ref<Object>(bully);
 
-    Image* bd = UiKit::RoundedPanel(ui, "BullyDialog", RectLayout::At({0.5f, 0}, {0, toolsY + kTwoButton.y * 0.5f + 24}, {980, 250}, {0.5f, 0}),
+    // A slim card just above the tools: the bully and the victim stand above it in the frame.
+    Image* bd = UiKit::RoundedPanel(ui, "BullyDialog", RectLayout::At({0.5f, 0}, {0, toolsY + kTwoButton.y * 0.5f + 18}, {980, 150}, {0.5f, 0}),
                                     Palette::Paper);
     bd->raycastTarget = false;
-    UiKit::Title(bd->gameObject(), "Title", RectLayout::At({0.5f, 1}, {0, -14}, {900, 90}, {0.5f, 1}), "BULLY CAUGHT!", 66,
+    UiKit::Title(bd->gameObject(), "Title", RectLayout::At({0.5f, 1}, {0, -8}, {900, 64}, {0.5f, 1}), "BULLY CAUGHT!", 52,
                  Palette::Wrong);
-    Label(bd->gameObject(), "Line", RectLayout::Stretch(40, 16, 40, 104), "Picking on a classmate in the hall. What will you do?",
-          46, Palette::Ink, {.bold = false});
+    Label(bd->gameObject(), "Line", RectLayout::Stretch(30, 10, 30, 72), "Picking on a classmate. What will you do?", 40,
+          Palette::Ink, {.bold = false});
     level->bullyStudentDialog = Ref<Object>(bd->gameObject());
 
     Button* start = UiKit::BigButton(ui, "StartButton", RectLayout::At({0.5f, 0}, {0, kBottomClear + 20}, {780, 220}, {0.5f, 0}),

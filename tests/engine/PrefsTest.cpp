@@ -270,6 +270,10 @@ TEST_P(PrefsDamageTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     auto r = Prefs::Open(file);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(file.string()), std::string::npos) << r.error;
+    // The player is told in plain words; the paths stay in the log.
+    EXPECT_FALSE(r.playerMessage.empty());
+    EXPECT_EQ(r.playerMessage.find(file.parent_path().string()), std::string::npos) << r.playerMessage;
+    EXPECT_EQ(r.playerMessage.find("Prefs"), std::string::npos) << r.playerMessage;
     ASSERT_FALSE(r.movedAsideTo.empty());
     EXPECT_EQ(fs::path(r.movedAsideTo).parent_path(), file.parent_path());
     EXPECT_NE(r.movedAsideTo.find("prefs.db.damaged-"), std::string::npos);

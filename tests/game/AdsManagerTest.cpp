@@ -1,5 +1,8 @@
 #include "GameFixture.h"
 
+#include "engine/ui/RectTransform.h"
+#include "game/LevelCompleteShow.h"
+
 namespace {
 
 // The facade over the real ad controller, on a scripted ad network.
@@ -157,6 +160,30 @@ TEST_F(AdsManagerTest, ASinglePayClaimIsFollowedByTheLevelCompleteInterstitial) 
     EXPECT_EQ(fake->ShowingPlacement(), "lvl_complt");
     Wait(0.7);
     EXPECT_EQ(GameManager::LevelNum(), 1) << "the advance does not wait for the ad";
+}
+
+TEST_F(AdsManagerTest, TheClaimCoinsWaitForTheInterstitialToClose) {
+    StartWithAds({MakeDay(2)});
+    FinishGraded(2);
+    LevelCompleteShow* show = level()->completeShow.get();
+    ASSERT_TRUE(show && show->coinLayer.get());
+    Object* coin = show->coinLayer->gameObject()->FindDeep("Coin0");
+    ASSERT_TRUE(coin);
+    Ref<Object> coinRef(coin);
+    Ref<Level> claimed(level());
+    level()->ClaimButton();
+    Step();
+    EXPECT_FALSE(coin->activeSelf()) << "no coins behind the ad";
+    EXPECT_EQ(GameData::Cash(), 16) << "the pay is stored at once";
+    Wait(1.5);
+    EXPECT_EQ(GameManager::LevelNum(), 1) << "the advance does not wait for the ad";
+    EXPECT_FALSE(claimed.get()) << "the claimed level is gone behind the ad";
+    fake->Close();
+    Step();
+    ASSERT_TRUE(coinRef.get()) << "the coins outlive their level";
+    EXPECT_TRUE(coinRef->activeSelf()) << "the coins fly once the ad has closed";
+    Wait(2);
+    EXPECT_FALSE(coinRef.get()) << "the flight cleans up after itself";
 }
 
 TEST_F(AdsManagerTest, WithTheClaimInterstitialOffNoneIsRequested) {
