@@ -154,6 +154,8 @@ int App::Main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     // The page's progress lives in the folder kept in IndexedDB.
     if (cl.dataDir.empty()) cl.dataDir = std::string(WebPage::StoreRoot) + "/class-act";
+    // A page has no terminal: its console is where a player or a test reads the log.
+    cl.verbose = true;
 #endif
     DataFolders folders = ResolveDataFolders(cl.dataDir);
     const fs::path& dataDir = folders.data;
