@@ -4,6 +4,33 @@
 
 #include "engine/Log.h"
 
+namespace {
+// A frame buffer with a colour and a depth-stencil render buffer of w x h (multisampled when
+// samples > 1). False, with nothing left behind, when the driver refuses the combination.
+bool MakeBuffer(int w, int h, int samples, GLuint& fbo, GLuint& color, GLuint& depth) {
+    auto makeRb = [&](GLenum format) {
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+        else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+        return rb;
+    };
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    color = makeRb(GL_RGBA8);
+    depth = makeRb(GL_DEPTH24_STENCIL8);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+    return false;
+}
+}  // namespace
+
 void FrameTarget::Release() {
     GLuint fbos[] = {drawFbo_, keptFbo_, sceneFbo_};
     GLuint rbs[] = {drawColor_, drawDepth_, keptColor_, keptDepth_, sceneColor_, sceneDepth_};
@@ -31,59 +58,18 @@ bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
     width_ = width;
     height_ = height;
 
-    auto makeRb = [&](GLenum format, int s) {
-        GLuint rb = 0;
-        glGenRenderbuffers(1, &rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        if (s > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, width, height);
-        else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
-        return rb;
-    };
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int s = std::min(samples, static_cast<int>(maxSamples));
-    if (s > 1) {
-        glGenFramebuffers(1, &drawFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-        drawColor_ = makeRb(GL_RGBA8, s);
-        drawDepth_ = makeRb(GL_DEPTH24_STENCIL8, s);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-            samples_ = s;
-        } else {
-            // Multisampling is a nicety: draw straight into the kept buffer instead.
-            glDeleteFramebuffers(1, &drawFbo_);
-            glDeleteRenderbuffers(1, &drawColor_);
-            glDeleteRenderbuffers(1, &drawDepth_);
-            drawFbo_ = drawColor_ = drawDepth_ = 0;
-        }
-    }
+    // Multisampling is a nicety: without it, draw straight into the kept buffer.
+    if (s > 1 && MakeBuffer(width, height, s, drawFbo_, drawColor_, drawDepth_)) samples_ = s;
     if (samples_ <= 1 && sceneScale < 1) {
         int sw = std::max(1, static_cast<int>(width * sceneScale + 0.5f));
         int sh = std::max(1, static_cast<int>(height * sceneScale + 0.5f));
-        auto makeSceneRb = [&](GLenum format) {
-            GLuint rb = 0;
-            glGenRenderbuffers(1, &rb);
-            glBindRenderbuffer(GL_RENDERBUFFER, rb);
-            glRenderbufferStorage(GL_RENDERBUFFER, format, sw, sh);
-            return rb;
-        };
-        glGenFramebuffers(1, &sceneFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        sceneColor_ = makeSceneRb(GL_RGBA8);
-        sceneDepth_ = makeSceneRb(GL_DEPTH24_STENCIL8);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        // Drawing the scene smaller only saves time: when refused, it is drawn at full size.
+        if (MakeBuffer(sw, sh, 1, sceneFbo_, sceneColor_, sceneDepth_)) {
             sceneWidth_ = sw;
             sceneHeight_ = sh;
-        } else {
-            // Drawing the scene smaller only saves time: draw it at full size instead.
-            glDeleteFramebuffers(1, &sceneFbo_);
-            glDeleteRenderbuffers(1, &sceneColor_);
-            glDeleteRenderbuffers(1, &sceneDepth_);
-            sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
         }
     }
     // With a smaller scene the frame usually goes straight onto the window: the kept buffer
@@ -99,28 +85,9 @@ bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
 
 bool FrameTarget::MakeKept() {
     if (keptFbo_) return true;
-    auto makeRb = [&](GLenum format) {
-        GLuint rb = 0;
-        glGenRenderbuffers(1, &rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        glRenderbufferStorage(GL_RENDERBUFFER, format, width_, height_);
-        return rb;
-    };
-    glGenFramebuffers(1, &keptFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-    keptColor_ = makeRb(GL_RGBA8);
-    keptDepth_ = makeRb(GL_DEPTH24_STENCIL8);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("The renderer cannot create its frame buffer");
-        glDeleteFramebuffers(1, &keptFbo_);
-        glDeleteRenderbuffers(1, &keptColor_);
-        glDeleteRenderbuffers(1, &keptDepth_);
-        keptFbo_ = keptColor_ = keptDepth_ = 0;
-        return false;
-    }
-    return true;
+    if (MakeBuffer(width_, height_, 1, keptFbo_, keptColor_, keptDepth_)) return true;
+    Log::Error("The renderer cannot create its frame buffer");
+    return false;
 }
 
 void FrameTarget::BindForScene() {
