@@ -16,8 +16,6 @@ bool TaskPointer::PressIsOurs() {
     return true;
 }
 
-bool TaskPointer::TouchIsForTask() { return InputLive() && PressIsOurs(); }
-
 void TaskPointer::Update() {
     down_ = up_ = ended_ = false;
     const bool live = InputLive();

@@ -19,8 +19,6 @@ public:
     bool Ended() const { return ended_; }   // that press is over (released now, or during a freeze)
     glm::vec2 Position() const;             // pointer pixels, origin bottom left
 
-    // Whether a press beginning now would be for the task.
-    static bool TouchIsForTask();
     // Whether input reaches the tasks now (no ad countdown).
     static bool InputLive();
 

@@ -36,5 +36,3 @@ std::shared_ptr<Texture2D> TextureCache::RoundedTile(int w, int h, float radius,
         return tex;
     });
 }
-
-void TextureCache::Clear() { Made().clear(); }

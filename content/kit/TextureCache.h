@@ -15,6 +15,4 @@ public:
     // A rounded card w x h pixels, optionally with an edge of another colour.
     static std::shared_ptr<Texture2D> RoundedTile(int w, int h, float radius, Color fill, Color edge = Colors::Clear,
                                                   float edgeWidth = 0);
-    // Drops everything (tests that count textures).
-    static void Clear();
 };

@@ -92,11 +92,6 @@ constexpr float kMarkX = 250;
 
 // --- pictures -----------------------------------------------------------------------
 
-std::shared_ptr<Texture2D> RoundedTile(int w, int h, float radius, Color fill, Color edge = Colors::Clear,
-                                       float edgeWidth = 0) {
-    return TextureCache::RoundedTile(w, h, radius, fill, edge, edgeWidth);
-}
-
 // A white speech bubble with its tail at the bottom, pointing down at the student.
 std::shared_ptr<Texture2D> BubbleTexture() {
     static auto tex = [] {
@@ -197,7 +192,7 @@ Button* MarkButton(Object* parent, const std::string& name, const RectLayout& at
     Color c = right ? kRightGreen : kWrongRed;
     Button* b = Ui::CreateButton(parent, name, at, Colors::White);
     auto* img = b->gameObject()->GetComponent<Image>();
-    img->sprite = Sprite(RoundedTile(210, 130, 34, c, ColorHex(0xFFFFFF), 5));
+    img->sprite = Sprite(TextureCache::RoundedTile(210, 130, 34, c, ColorHex(0xFFFFFF), 5));
     auto tex = right ? TickTexture() : CrossTexture();
     const char* word = right ? "RIGHT" : "WRONG";
     if (at.sizeDelta.y >= 220) {   // the mark above the word
@@ -302,7 +297,7 @@ void BuildHintPanel(Object* ui, int index, AskTheClassLevel& level) {
     // of the banner ad along the bottom edge.
     Image* card = Ui::CreateImage(ui, "Hint" + std::to_string(index),
                                   RectLayout::At({0.5f, 0}, {0, kBottomClear - 10}, {1020, 380}, {0.5f, 0}), Colors::White,
-                                  Sprite(RoundedTile(255, 95, 22, ColorHex(0xFFF8E7), kBannerBlue, 4)));
+                                  Sprite(TextureCache::RoundedTile(255, 95, 22, ColorHex(0xFFF8E7), kBannerBlue, 4)));
     Object* c = card->gameObject();
     auto* panel = c->AddComponent<AskTheClassHintPanel>();
     Label(c, "Title", RectLayout::At({0.5f, 1}, {0, -14}, {940, 56}, {0.5f, 1}), h.title, 50, kBannerBlue);
@@ -369,7 +364,7 @@ void BuildAskTheClassLevel(Object& root) {
     Object* start = Ui::CreateRect(ui, "BannerStart", RectLayout::Centered(kBannerStart, kBannerSize))->gameObject();
     Object* end = Ui::CreateRect(ui, "BannerEnd", bannerAt)->gameObject();
     Image* banner = Picture(ui, "QuestionBanner", bannerAt,
-                            RoundedTile(250, 75, 22, kBannerBlue, ColorHex(0xFFD54F), 4));
+                            TextureCache::RoundedTile(250, 75, 22, kBannerBlue, ColorHex(0xFFD54F), 4));
     Text* question =
         Label(banner->gameObject(), "QuestionText", RectLayout::Stretch(40, 20, 40, 20), "", kQuestionFont, Colors::White);
     question->minFontSize = 70;
@@ -381,7 +376,7 @@ void BuildAskTheClassLevel(Object& root) {
 
     // The ask button, shown from the start; the task hides it.
     Button* ask = Ui::CreateButton(ui, "AskButton", RectLayout::Centered(kAskCentre, kAskSize), Colors::White);
-    ask->gameObject()->GetComponent<Image>()->sprite = Sprite(RoundedTile(195, 55, 20, kAskOrange, Colors::White, 3));
+    ask->gameObject()->GetComponent<Image>()->sprite = Sprite(TextureCache::RoundedTile(195, 55, 20, kAskOrange, Colors::White, 3));
     Label(ask->gameObject(), "Label", RectLayout::Stretch(20, 10, 20, 10), "ASK THE CLASS", 80, Colors::White);
     ask->onClick.AddListener(level, [self] {
         if (AskTheClassLevel* l = self.get()) l->OnAskButton();

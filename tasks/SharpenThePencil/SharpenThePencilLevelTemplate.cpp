@@ -312,11 +312,6 @@ Pencil BuildPencil(Object* desk, int index, const PencilLook& look) {
 
 // --- the banners ---
 
-Ref<TweenAnimation> Banner(Object* ui, const std::string& name, glm::vec2 centre, glm::vec2 size, const std::string& text,
-                           float fontSize, Color fill, Color ink, bool stays) {
-    return UiKit::PopBanner(ui, name, centre, size, text, fontSize, fill, ink, stays);
-}
-
 // Above the banner ad's strip at the bottom.
 Object* HoldHint(Object* ui) { return UiKit::HintPill(ui, "HoldHint", "HOLD TO SHARPEN", "let go to check the tip"); }
 
@@ -354,13 +349,13 @@ void BuildSharpenThePencilLevel(Object& root) {
     // Banners: verdicts between the held pencil and the row on the desk, the finale over the
     // sharpener.
     Object* ui = parts.taskUi;
-    level->perfect = Banner(ui, "PerfectBanner", {0, -200}, {900, 190}, "PERFECT!", 140, ColorHex(0x43A047), Colors::White,
+    level->perfect = UiKit::PopBanner(ui, "PerfectBanner", {0, -200}, {900, 190}, "PERFECT!", 140, ColorHex(0x43A047), Colors::White,
                             false);
-    level->nearlyThere = Banner(ui, "NearlyThereBanner", {0, -200}, {980, 190}, "NEARLY THERE!", 120, ColorHex(0xFFB300),
+    level->nearlyThere = UiKit::PopBanner(ui, "NearlyThereBanner", {0, -200}, {980, 190}, "NEARLY THERE!", 120, ColorHex(0xFFB300),
                                 kInk, false);
-    level->notSharp = Banner(ui, "NotSharpBanner", {0, -200}, {900, 190}, "NOT SHARP!", 140, ColorHex(0xE53935),
+    level->notSharp = UiKit::PopBanner(ui, "NotSharpBanner", {0, -200}, {900, 190}, "NOT SHARP!", 140, ColorHex(0xE53935),
                              Colors::White, false);
-    level->readyForClass = Banner(ui, "ReadyForClassBanner", {0, 150}, {980, 340}, "READY FOR\nCLASS!", 130,
+    level->readyForClass = UiKit::PopBanner(ui, "ReadyForClassBanner", {0, 150}, {980, 340}, "READY FOR\nCLASS!", 130,
                                   ColorHex(0x3949AB), ColorHex(0xFFEB3B), true);
     level->holdHint = Ref<Object>(HoldHint(ui));
 }
