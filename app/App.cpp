@@ -268,7 +268,7 @@ int App::Main(int argc, char** argv) {
         }
         if (bot && !bot->BeforeFrame()) return false;
         float dt = kHeadlessStep;
-        if (window) {
+        if (window && !cl.fixedStep) {
             auto now = std::chrono::steady_clock::now();
             dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
             last = now;

@@ -53,6 +53,8 @@ Options:
                        --autoplay, --test-panel and while the test panel is open)
   --playground         open the playground: draw ticks and crosses on objects, wipe
                        and flip the solar panel (works with --script and --headless)
+  --fixed-step         in a window too, game time moves 1/60 s a frame whatever the
+                       clock says (the same screenshots before and after a change)
   --fps                show the frame time on screen and log its summary at exit
   --fps-cap N          at most N frames a second in a window (default: the display's
                        rate; 0: uncapped, no vsync)
@@ -84,6 +86,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--dev") out.dev = true;
         else if (a == "--verbose") out.verbose = true;
         else if (a == "--playground") out.playground = true;
+        else if (a == "--fixed-step") out.fixedStep = true;
         else if (a == "--fullscreen") out.fullscreen = true;
         else if (a == "--script") {
             if (!value(out.script) || out.script.empty()) return bad("--script needs a file");

@@ -26,6 +26,7 @@ struct CommandLine {
     std::optional<double> seconds; // stop after this much game time (headless or window)
     std::optional<int> days;       // autoplay: stop after this many completed days
     int width = 0, height = 0;     // window size; 0 = default
+    bool fixedStep = false;        // a window's game time moves 1/60 s a frame (repeatable screenshots)
     bool fps = false;              // frame time on screen, its summary in the log at exit
     std::optional<int> fpsCap;     // window frames a second at most; 0 = uncapped; none = the display's
     int benchFrames = 0;           // measure this many frames after the script, print, quit

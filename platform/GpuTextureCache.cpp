@@ -1,10 +1,28 @@
 #include "platform/GpuTextureCache.h"
 
 #include "engine/render/Texture2D.h"
+#include "platform/MipLevels.h"
 
 namespace {
 bool SameOwner(const std::weak_ptr<Texture2D>& a, const std::shared_ptr<Texture2D>& b) {
     return !a.owner_before(b) && !b.owner_before(a) && !a.expired();
+}
+
+// The smaller levels made on the CPU: a GPU mipmap pass is a blit with shaders of its own,
+// which a software renderer compiles at the first upload (most of the splash's start-up).
+void UploadMipLevels(const uint8_t* base, int w, int h, bool sameSize) {
+    MipLevel next{w, h, {}};
+    const uint8_t* src = base;
+    for (int level = 1; next.width > 1 || next.height > 1; ++level) {
+        next = HalveRgba(src, next.width, next.height);
+        if (sameSize)
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, next.width, next.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            next.rgba.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         next.rgba.data());
+        src = next.rgba.data();
+    }
 }
 }  // namespace
 
@@ -34,12 +52,13 @@ GLuint GpuTextureCache::Get(const std::shared_ptr<Texture2D>& texture, uint64_t 
     glBindTexture(GL_TEXTURE_2D, e.id);
     if (!same || e.version != t.version() || e.linear != t.linearFilter || e.repeat != t.repeat) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (same && e.width == t.width() && e.height == t.height())
+        const bool sameSize = same && e.width == t.width() && e.height == t.height() && e.linear == t.linearFilter;
+        if (sameSize)
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE, t.data().data());
         else
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          t.data().data());
-        if (t.linearFilter) glGenerateMipmap(GL_TEXTURE_2D);
+        if (t.linearFilter) UploadMipLevels(t.data().data(), t.width(), t.height(), sameSize);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.linearFilter ? GL_LINEAR : GL_NEAREST);
         GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

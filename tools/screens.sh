@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the same screenshots of a played day, so a change to what the player sees can be
 # compared before and after: tools/screens.sh OUT_DIR [WxH] [EVERY_SECONDS] [COUNT]
+# Game time moves a fixed step a frame, so the same shot shows the same moment.
 # Needs a built game (./play or ./test once) and xvfb-run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,6 +15,6 @@ trap 'rm -rf "$script" "$data"' EXIT
   for i in $(seq -w 1 "$count"); do echo "wait $every"; echo "screenshot $out/shot_$i.png"; done
   echo quit
 } > "$script"
-xvfb-run -a -s "-screen 0 2000x2000x24" "$root/build/app/class-act" --size "$size" --autoplay --seed 1 \
+xvfb-run -a -s "-screen 0 2000x2000x24" "$root/build/app/class-act" --size "$size" --autoplay --seed 1 --fixed-step --mute \
   --fresh --data-dir "$data" --script "$script" > /dev/null
 echo "screenshots in $out"
