@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "platform/Shaders.h"
 #include "platform/UiRenderer.h"
+#include "platform/WebPage.h"
 
 struct GlRenderer::Item {
     enum class Kind { Mesh, Line, Particles } kind;
@@ -59,20 +60,27 @@ bool GlRenderer::IsSoftwareRenderer(const std::string& name) {
     return false;
 }
 
+std::string GlRenderer::RendererName() {
+    std::string unmasked = WebPage::UnmaskedRenderer();   // empty outside a browser
+    if (!unmasked.empty()) return unmasked;
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 bool GlRenderer::Init(bool gles, int samples, std::string& error) {
     gles_ = gles;
     samples_ = samples;
-    const GLubyte* name = glGetString(GL_RENDERER);
+    const std::string name = RendererName();
     if (const char* forced = std::getenv("CLASSACT_SAMPLES")) {
         samples_ = std::max(0, std::atoi(forced));   // for comparing looks and costs
-    } else if (samples_ > 1 && name && IsSoftwareRenderer(reinterpret_cast<const char*>(name))) {
+    } else if (samples_ > 1 && IsSoftwareRenderer(name)) {
         // A CPU rasteriser shades every sample: multisampling would cost most of the frame.
         samples_ = 0;
         Log::Info("Multisampling is off on a software renderer");
     }
     if (const char* forced = std::getenv("CLASSACT_SCENE_SCALE")) {
         sceneScale_ = static_cast<float>(std::atof(forced));   // for comparing looks and costs
-    } else if (name && IsSoftwareRenderer(reinterpret_cast<const char*>(name))) {
+    } else if (IsSoftwareRenderer(name)) {
         // A CPU rasteriser pays for every pixel it shades: the 3D scene is drawn smaller and
         // stretched, while text and the rest of the UI stay sharp at full size.
         sceneScale_ = 0.75f;

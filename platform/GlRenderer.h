@@ -39,6 +39,8 @@ public:
 
     // True for the names of CPU rasterisers (llvmpipe, SwiftShader, ...).
     static bool IsSoftwareRenderer(const std::string& rendererName);
+    // The renderer's name: GL_RENDERER, or in a browser the GPU behind WebGL where it is told.
+    static std::string RendererName();
     // Compiles the shaders (multisampling off on a software renderer); false with `error` when the context cannot run them.
     bool Init(bool gles, int samples, std::string& error);
     // One frame at this size (pixels) into the off-screen target, then onto `windowFramebuffer`.

@@ -173,7 +173,7 @@ bool SdlGameWindow::CreateContext(const WindowOptions& options, std::string& err
     }
     SDL_GL_MakeCurrent(window_, context_);
     if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
-    description_ = std::string(GlString(GL_VERSION)) + " (" + GlString(GL_RENDERER) + ")";
+    description_ = std::string(GlString(GL_VERSION)) + " (" + GlRenderer::RendererName() + ")";
     return true;
 }
 

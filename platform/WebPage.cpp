@@ -69,6 +69,15 @@ EM_JS(char*, classact_user_agent, (), {
     stringToUTF8(s, p, n);
     return p;
 });
+EM_JS(char*, classact_unmasked_renderer, (), {
+    var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    var ext = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    var s = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) || '') : '';
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
 EM_JS(int, classact_online, (), { return navigator.onLine ? 1 : 0; });
 EM_JS(void, classact_page_size, (int* w, int* h, double* ratio), {
     HEAP32[w >> 2] = window.innerWidth;
@@ -147,6 +156,13 @@ DeviceFacts WebPage::Facts() {
     return f;
 }
 
+std::string WebPage::UnmaskedRenderer() {
+    char* name = classact_unmasked_renderer();
+    std::string out = name ? name : "";
+    free(name);
+    return out;
+}
+
 void WebPage::PageSize(int& width, int& height, double& pixelRatio) { classact_page_size(&width, &height, &pixelRatio); }
 
 #else
@@ -157,6 +173,8 @@ void WebPage::CountFrame(double) {}
 void WebPage::AfterFrame() {}
 bool WebPage::OpenInNewTab(const std::string&) { return false; }
 DeviceFacts WebPage::Facts() { return {}; }
+std::string WebPage::UnmaskedRenderer() { return {}; }
+
 void WebPage::PageSize(int& width, int& height, double& pixelRatio) { width = height = 0, pixelRatio = 1; }
 
 #endif

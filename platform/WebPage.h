@@ -25,6 +25,9 @@ public:
     static bool OpenInNewTab(const std::string& url);
     // deviceMemory, battery, user agent.
     static DeviceFacts Facts();
+    // The GPU behind WebGL (which names itself only "WebKit WebGL"), where the browser tells
+    // it; empty otherwise. A machine without a GPU shows SwiftShader here.
+    static std::string UnmaskedRenderer();
     // The page's size in CSS pixels and its device pixel ratio.
     static void PageSize(int& width, int& height, double& pixelRatio);
 };
