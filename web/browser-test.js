@@ -73,13 +73,17 @@ function wsConnect(url) {
 
 // --- Chromium ---
 const flags = ['--headless=new', '--remote-debugging-port=0',
-  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  // CLASSACT_WEB_ANGLE=gl draws through the system's GL driver instead (llvmpipe here), to
+  // compare a frame with the desktop build on the same renderer.
+  '--use-gl=angle', `--use-angle=${process.env.CLASSACT_WEB_ANGLE || 'swiftshader'}`, '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   '--window-size=540,960', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
   '--no-default-browser-check', '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
   '--disable-backgrounding-occluded-windows', '--mute-audio',
   // A container's /dev/shm is often tiny; and nothing but the page goes on the network.
   '--disable-dev-shm-usage', '--disable-background-networking', '--disable-component-update',
   '--disable-sync', '--disable-default-apps', '--disable-extensions', '--no-pings', '--disable-breakpad'];
+// CLASSACT_WEB_UNCAPPED=1: frames as fast as they come instead of at the display's rate.
+if (process.env.CLASSACT_WEB_UNCAPPED) flags.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');   // Chromium refuses root otherwise
 
 let browser = null, profile = null;
@@ -216,13 +220,16 @@ async function main() {
     if (Date.now() - progress.at > stallSeconds * 1000) fail(`${what}: the page drew no frame for ${stallSeconds} s\n${tail()}`);
     return progress.frames;
   }
+  // Over `frames` of the page's frames, and over the time those take at 60 a second (a
+  // frame's game time is the time it took, so faster frames each move the game on less).
+  const spent = (frames, f, t0) => f > frames && Date.now() - t0 > frames / 60 * 1000;
   // Waits until check() holds, for at most `frames` of the page's frames (and `seconds` as a last bound).
   async function waitFor(what, check, { frames = 900, seconds = 600 } = {}) {
     const f0 = await checkAlive(what), t0 = Date.now();
     for (;;) {
       if (await check().catch(() => false)) return;
       const f = await checkAlive(what);
-      if (f - f0 > frames) fail(`${what} within ${frames} frames\n${tail()}`);
+      if (spent(frames, f - f0, t0)) fail(`${what} within ${frames} frames\n${tail()}`);
       if (Date.now() - t0 > seconds * 1000) fail(`${what} within ${seconds} s (${f - f0} frames)\n${tail()}`);
       await sleep(50);
     }
@@ -263,6 +270,9 @@ async function main() {
   log(`page running after ${interactive.toFixed(2)} s, teacher choice on screen after ${shown.toFixed(2)} s`);
   const size = await evaluate(`[window.innerWidth, window.innerHeight, window.devicePixelRatio, Module.canvas.width, Module.canvas.height]`);
   log(`page ${size[0]}x${size[1]} CSS px at ratio ${size[2]}, canvas ${size[3]}x${size[4]}`);
+  log('WebGL renderer: ' + await evaluate(`(function() { var gl = document.createElement('canvas').getContext('webgl2');
+      var i = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      return gl ? (i ? gl.getParameter(i.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER)) : 'none'; })()`));
   if (size[3] !== Math.round(size[0] * size[2]) || size[4] !== Math.round(size[1] * size[2])) fail('the canvas does not fill the page');
 
   // 2. Teacher chosen and confirmed by touch: the first level starts, and it is stored.
@@ -305,7 +315,7 @@ async function main() {
   let touches = 0, held = null;
   while ((await pref('LevelNum', 0)) === levelBefore) {
     const f = await checkAlive('the first level');
-    if (f - playFrom > playFrames || Date.now() - playT0 > 900000)
+    if (spent(playFrames, f - playFrom, playT0) || Date.now() - playT0 > 900000)
       fail(`the first level was not finished by touch in ${f - playFrom} frames, ${((Date.now() - playT0) / 1000).toFixed(0)} s (${touches} touches)\n${tail()}`);
     const [kind, x, y, seconds] = await botNext();
     if (kind === 1) {   // tap
@@ -365,6 +375,7 @@ async function main() {
   if (await active('Menus/CharacterSelection')) fail('the teacher choice is shown again after the reload');
   log(`after the reload: LevelNum ${level} kept, the game goes on without the teacher choice`);
   if (pageErrors().length) fail('the page reported errors:\n' + pageErrors().join('\n'));
+  if (process.env.CLASSACT_WEB_CONSOLE) consoleLines.forEach(l => log('console: ' + l));
   ws.close();
   log('passed');
 }
