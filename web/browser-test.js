@@ -82,8 +82,6 @@ const flags = ['--headless=new', '--remote-debugging-port=0',
   // A container's /dev/shm is often tiny; and nothing but the page goes on the network.
   '--disable-dev-shm-usage', '--disable-background-networking', '--disable-component-update',
   '--disable-sync', '--disable-default-apps', '--disable-extensions', '--no-pings', '--disable-breakpad'];
-// CLASSACT_WEB_UNCAPPED=1: frames as fast as they come instead of at the display's rate.
-if (process.env.CLASSACT_WEB_UNCAPPED) flags.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');   // Chromium refuses root otherwise
 
 let browser = null, profile = null;
