@@ -386,7 +386,7 @@ async function end(code) {
   process.exit(code);
 }
 for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143], ['SIGHUP', 129]])
-  process.on(signal, () => { console.error(`web-test: stopped by ${signal}`); end(code); });
+  process.on(signal, () => { if (!ending) console.error(`web-test: stopped by ${signal}`); end(code); });
 main().then(() => end(0), e => {
   if (e instanceof Outcome && e.code === 77) console.error('web-test: SKIPPED: ' + e.message);
   else console.error('web-test: FAILED: ' + (e instanceof Outcome ? e.message : e.stack || String(e)));
