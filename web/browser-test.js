@@ -73,7 +73,7 @@ function wsConnect(url) {
 
 // --- Chromium ---
 const flags = ['--headless=new', '--remote-debugging-port=0',
-  // CLASSACT_WEB_ANGLE=gl draws through the system's GL driver instead (llvmpipe here), to
+  // CLASSACT_WEB_ANGLE=gl-egl draws through the system's GL driver instead (llvmpipe here), to
   // compare a frame with the desktop build on the same renderer.
   '--use-gl=angle', `--use-angle=${process.env.CLASSACT_WEB_ANGLE || 'swiftshader'}`, '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   '--window-size=540,960', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
@@ -225,7 +225,8 @@ async function main() {
   async function waitFor(what, check, { frames = 900, seconds = 600 } = {}) {
     const f0 = await checkAlive(what), t0 = Date.now();
     for (;;) {
-      if (await check().catch(() => false)) return;
+      // A page between documents fails a check; a lost browser ends the wait.
+      if (await check().catch(e => { if (e instanceof Outcome) throw e; return false; })) return;
       const f = await checkAlive(what);
       if (spent(frames, f - f0, t0)) fail(`${what} within ${frames} frames\n${tail()}`);
       if (Date.now() - t0 > seconds * 1000) fail(`${what} within ${seconds} s (${f - f0} frames)\n${tail()}`);
