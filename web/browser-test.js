@@ -206,7 +206,8 @@ async function main() {
 
   const tail = () => consoleLines.slice(-20).join('\n');
   const pageErrors = () => consoleLines.filter(l => /EXCEPTION|Aborted|RuntimeError/.test(l));
-  const frameCount = () => evaluate('window.classactFrames || 0').catch(() => null);
+  const passOn = e => { if (e instanceof Outcome) throw e; return null; };   // a lost browser is no missed frame
+  const frameCount = () => evaluate('window.classactFrames || 0').catch(passOn);
   // Fails when the page has stopped drawing for a while, crashed, or reported an error.
   const stallSeconds = 60;
   const progress = { frames: 0, at: Date.now() };
@@ -226,7 +227,7 @@ async function main() {
     const f0 = await checkAlive(what), t0 = Date.now();
     for (;;) {
       // A page between documents fails a check; a lost browser ends the wait.
-      if (await check().catch(e => { if (e instanceof Outcome) throw e; return false; })) return;
+      if (await check().catch(passOn)) return;
       const f = await checkAlive(what);
       if (spent(frames, f - f0, t0)) fail(`${what} within ${frames} frames\n${tail()}`);
       if (Date.now() - t0 > seconds * 1000) fail(`${what} within ${seconds} s (${f - f0} frames)\n${tail()}`);
