@@ -73,7 +73,7 @@ Teacher* Avatar(Object& root, CharacterType type, float x) {
 }
 
 std::shared_ptr<Texture2D> BlackboardTexture() {
-    return Painter::Paint(Texture2D::Create(1024, 384, ColorHex(0x2E5E4E), "WelcomeBoard"), 1, [&](Painter& p) {
+    return Painter::PaintLater(Texture2D::Create(1024, 384, ColorHex(0x2E5E4E), "WelcomeBoard"), 1, [=](Painter& p) {
         // The middle shows between the two teachers' heads; the sides get chalk doodles.
         const char* line = "WELCOME!";
         float h = 80 * std::min(1.0f, 330 / Painter::TextWidth(line, 80));
@@ -90,7 +90,7 @@ std::shared_ptr<Texture2D> BlackboardTexture() {
 // A white rounded square for sliced buttons.
 Sprite RoundedSprite() {
     static Sprite s = [] {
-        auto tex = Painter::Paint(Texture2D::Create(96, 96, Colors::Clear, "MenuRounded"), 1, [](Painter& p) { p.RoundRect({0, 0}, {96, 96}, 32, Colors::White); });
+        auto tex = Painter::PaintLater(Texture2D::Create(96, 96, Colors::Clear, "MenuRounded"), 1, [](Painter& p) { p.RoundRect({0, 0}, {96, 96}, 32, Colors::White); });
         return Sprite(tex, {}, glm::vec4(40));
     }();
     return s;

@@ -40,7 +40,7 @@ void Rounded(Image* img) {
 
 Sprite RibbonSprite() {
     static Sprite s = [] {
-        auto tex = Painter::Paint(Texture2D::Create(512, 128, Colors::Clear, "MenuRibbon"), 1, [&](Painter& p) {
+        auto tex = Painter::PaintLater(Texture2D::Create(512, 128, Colors::Clear, "MenuRibbon"), 1, [=](Painter& p) {
             // Notched tails on both ends, a band across the middle.
             p.Polygon({{0, 8}, {64, 8}, {64, 112}, {0, 112}, {28, 60}}, ColorHex(0xFFFFFF, 0.75f));
             p.Polygon({{512, 8}, {448, 8}, {448, 112}, {512, 112}, {484, 60}}, ColorHex(0xFFFFFF, 0.75f));
@@ -55,7 +55,7 @@ Sprite RibbonSprite() {
 
 Sprite RosetteSprite() {
     static Sprite s = [] {
-        auto tex = Painter::Paint(Texture2D::Create(256, 256, Colors::Clear, "MenuRosette"), 256, [&](Painter& p) {
+        auto tex = Painter::PaintLater(Texture2D::Create(256, 256, Colors::Clear, "MenuRosette"), 256, [=](Painter& p) {
             p.Polygon(Painter::StarPoints({0.5f, 0.5f}, 0.49f, 0.42f, 16), ColorHex(0xFFB300));
             p.Circle({0.5f, 0.5f}, 0.39f, ColorHex(0xFFD54F));
             p.Ring({0.5f, 0.5f}, 0.35f, 0.015f, ColorHex(0xFFF8E1));
@@ -67,7 +67,7 @@ Sprite RosetteSprite() {
 
 Sprite StarSprite() {
     static Sprite s = [] {
-        auto tex = Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, "MenuSparkle"), 128, [&](Painter& p) {
+        auto tex = Painter::PaintLater(Texture2D::Create(128, 128, Colors::Clear, "MenuSparkle"), 128, [=](Painter& p) {
             p.Polygon({{0.5f, 0.98f}, {0.58f, 0.58f}, {0.98f, 0.5f}, {0.58f, 0.42f}, {0.5f, 0.02f}, {0.42f, 0.42f},
                        {0.02f, 0.5f}, {0.42f, 0.58f}},
                       Colors::White);
@@ -80,7 +80,7 @@ Sprite StarSprite() {
 
 Sprite ChevronSprite(bool right) {
     auto make = [](bool r) {
-        auto tex = Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, r ? "MenuChevronRight" : "MenuChevronLeft"), 128, [&](Painter& p) {
+        auto tex = Painter::PaintLater(Texture2D::Create(128, 128, Colors::Clear, r ? "MenuChevronRight" : "MenuChevronLeft"), 128, [=](Painter& p) {
             float x0 = r ? 0.36f : 0.64f, x1 = r ? 0.66f : 0.34f;
             p.Polyline({{x0, 0.18f}, {x1, 0.5f}, {x0, 0.82f}}, 0.14f, Colors::White);
         });
@@ -93,7 +93,7 @@ Sprite ChevronSprite(bool right) {
 // The "watch an ad" mark: a small screen with a play button and the letters AD.
 Sprite AdIconSprite() {
     static Sprite s = [] {
-        auto tex = Painter::Paint(Texture2D::Create(160, 128, Colors::Clear, "MenuAdIcon"), 1, [&](Painter& p) {
+        auto tex = Painter::PaintLater(Texture2D::Create(160, 128, Colors::Clear, "MenuAdIcon"), 1, [=](Painter& p) {
             p.RoundRect({4, 14}, {156, 124}, 18, Colors::White);
             p.RoundRect({14, 24}, {146, 114}, 12, ColorHex(0x4A148C));
             p.Polygon({{32, 44}, {32, 94}, {72, 69}}, Colors::White);

@@ -188,10 +188,9 @@ std::shared_ptr<Texture2D> FaceTexture(Expression e, FaceStyle style) {
     if (!slot) {
         std::string name = std::string("Face") + ExpressionName(e) + (style.adult ? "Adult" : "") +
                            (style.lashes ? "Lashes" : "");
-        slot = Texture2D::Create(kFaceSize, kFaceSize, Colors::Clear, name);
-        Painter p(*slot, kFaceSize);
-        DrawFace(p, e, style);
-        slot->Apply();
+        // Most expressions of most styles are never shown: each is painted when first drawn.
+        slot = Painter::PaintLater(Texture2D::Create(kFaceSize, kFaceSize, Colors::Clear, name), kFaceSize,
+                                   [e, style](Painter& p) { DrawFace(p, e, style); });
     }
     return slot;
 }

@@ -49,7 +49,7 @@ Teacher* MakeTeacher(Object& root, CharacterType type) {
 // bell's progress between them, all one height so they read as one bar.
 Sprite DotSprite() {
     static Sprite s(TextureCache::Get("DayDot", [] {
-        return Painter::Paint(Texture2D::Create(64, 64, Colors::Clear, "DayDot"), 64,
+        return Painter::PaintLater(Texture2D::Create(64, 64, Colors::Clear, "DayDot"), 64,
                               [](Painter& p) { p.Circle({0.5f, 0.5f}, 0.47f, Colors::White); });
     }));
     return s;

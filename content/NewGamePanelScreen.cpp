@@ -66,7 +66,7 @@ Sprite FrameSprite() {
 
 Sprite PadlockSprite() {
     static Sprite s = [] {
-        auto tex = Painter::Paint(Texture2D::Create(256, 256, Colors::Clear, "PanelPadlock"), 256, [&](Painter& p) {
+        auto tex = Painter::PaintLater(Texture2D::Create(256, 256, Colors::Clear, "PanelPadlock"), 256, [=](Painter& p) {
             p.Arc({0.5f, 0.58f}, {0.2f, 0.22f}, 0, 180, 0.07f, ColorHex(0xB0BEC5));
             p.Line({0.3f, 0.58f}, {0.3f, 0.5f}, 0.07f, ColorHex(0xB0BEC5));
             p.Line({0.7f, 0.58f}, {0.7f, 0.5f}, 0.07f, ColorHex(0xB0BEC5));
@@ -81,7 +81,7 @@ Sprite PadlockSprite() {
 
 Sprite GiftSprite() {
     static Sprite s = [] {
-        auto tex = Painter::Paint(Texture2D::Create(256, 256, Colors::Clear, "PanelGift"), 256, [&](Painter& p) {
+        auto tex = Painter::PaintLater(Texture2D::Create(256, 256, Colors::Clear, "PanelGift"), 256, [=](Painter& p) {
             p.RoundRect({0.14f, 0.08f}, {0.86f, 0.6f}, 0.04f, ColorHex(0xE53935));
             p.RoundRect({0.1f, 0.56f}, {0.9f, 0.72f}, 0.04f, ColorHex(0xEF5350));
             p.Rect({0.44f, 0.08f}, {0.56f, 0.72f}, kGold);

@@ -187,6 +187,16 @@ std::shared_ptr<Texture2D> Painter::Paint(std::shared_ptr<Texture2D> texture, fl
     return texture;
 }
 
+std::shared_ptr<Texture2D> Painter::PaintLater(std::shared_ptr<Texture2D> texture, float unit,
+                                               std::function<void(Painter&)> draw) {
+    texture->PaintLater([unit, draw = std::move(draw)](Texture2D& t) {
+        Painter p(t, unit);
+        draw(p);
+    });
+    texture->Apply();
+    return texture;
+}
+
 void Painter::Arc(glm::vec2 centre, glm::vec2 radii, float a0, float a1, float thickness, Color c) {
     Polyline(ArcPoints(centre, radii, a0, a1, 32), thickness, c);
 }

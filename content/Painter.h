@@ -44,6 +44,11 @@ public:
     static std::shared_ptr<Texture2D> Paint(std::shared_ptr<Texture2D> texture, float unit,
                                             const std::function<void(Painter&)>& draw);
 
+    // The same, painted when the pixels are first needed and again whenever they were let
+    // go (see Texture2D::PaintLater): `draw` runs later, so it must capture by value.
+    static std::shared_ptr<Texture2D> PaintLater(std::shared_ptr<Texture2D> texture, float unit,
+                                                 std::function<void(Painter&)> draw);
+
     Texture2D& texture() { return tex_; }
 
 private:

@@ -138,7 +138,7 @@ std::shared_ptr<Texture2D> NewTex(int w, int h, Color fill, const std::string& n
 }
 
 std::shared_ptr<Texture2D> Planks(Color base, uint32_t seed) {
-    return Painter::Paint(NewTex(256, 256, base, "Planks", true), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 256, base, "Planks", true), 256, [=](Painter& p) {
         Lcg r(seed);
         const int rows = 8;
         for (int row = 0; row < rows; ++row) {
@@ -162,7 +162,7 @@ std::shared_ptr<Texture2D> Planks(Color base, uint32_t seed) {
 }
 
 std::shared_ptr<Texture2D> Checker(Color a, Color b) {
-    return Painter::Paint(NewTex(256, 256, a, "Checker", true), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 256, a, "Checker", true), 256, [=](Painter& p) {
         p.Rect({0.5f, 0}, {1, 0.5f}, b);
         p.Rect({0, 0.5f}, {0.5f, 1}, b);
         for (float v : {0.0f, 0.5f, 1.0f}) {
@@ -173,7 +173,7 @@ std::shared_ptr<Texture2D> Checker(Color a, Color b) {
 }
 
 std::shared_ptr<Texture2D> Tiles(Color base, Color grout, uint32_t seed) {
-    return Painter::Paint(NewTex(256, 256, grout, "Tiles", true), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 256, grout, "Tiles", true), 256, [=](Painter& p) {
         Lcg r(seed);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
@@ -183,7 +183,7 @@ std::shared_ptr<Texture2D> Tiles(Color base, Color grout, uint32_t seed) {
 }
 
 std::shared_ptr<Texture2D> Carpet(Color base, Color dots) {
-    return Painter::Paint(NewTex(256, 256, base, "Carpet", true), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 256, base, "Carpet", true), 256, [=](Painter& p) {
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x) {
                 vec2 c((x + 0.5f) / 4, (y + 0.5f) / 4);
@@ -194,7 +194,7 @@ std::shared_ptr<Texture2D> Carpet(Color base, Color dots) {
 }
 
 std::shared_ptr<Texture2D> Linoleum() {
-    return Painter::Paint(NewTex(256, 256, ColorHex(0xDCD9D0), "Linoleum", true), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 256, ColorHex(0xDCD9D0), "Linoleum", true), 256, [=](Painter& p) {
         Lcg r(7);
         for (int i = 0; i < 700; ++i)
             p.Circle({r.Next(), r.Next()}, r.Range(0.002f, 0.006f), r.Next() < 0.5f ? ColorHex(0xA8A59C) : ColorHex(0xF4F2EC));
@@ -204,7 +204,7 @@ std::shared_ptr<Texture2D> Linoleum() {
 }
 
 std::shared_ptr<Texture2D> Sky(bool trees) {
-    return Painter::Paint(NewTex(128, 128, ColorHex(0x8FD3FF), trees ? "SkyTrees" : "Sky"), 128, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(128, 128, ColorHex(0x8FD3FF), trees ? "SkyTrees" : "Sky"), 128, [=](Painter& p) {
         for (int y = 0; y < 128; ++y) {
             float v = y / 127.0f;
             Color c = glm::mix(ColorHex(0xCDEEFF), ColorHex(0x5DB8F5), v);
@@ -226,7 +226,7 @@ std::shared_ptr<Texture2D> Sky(bool trees) {
 }
 
 std::shared_ptr<Texture2D> PosterAlphabet() {
-    return Painter::Paint(NewTex(192, 256, ColorHex(0xFFF8E1), "PosterABC"), 192, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(192, 256, ColorHex(0xFFF8E1), "PosterABC"), 192, [=](Painter& p) {
         p.Rect({0, 0}, {1, 0.05f}, ColorHex(0xE53935));
         p.Rect({0, 1.28f}, {1, 1.333f}, ColorHex(0xE53935));
         p.Text("A", {0.08f, 0.78f}, 0.36f, 0.07f, ColorHex(0xE53935));
@@ -238,7 +238,7 @@ std::shared_ptr<Texture2D> PosterAlphabet() {
 }
 
 std::shared_ptr<Texture2D> PosterWorld() {
-    return Painter::Paint(NewTex(256, 160, ColorHex(0x4FC3F7), "PosterWorld"), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 160, ColorHex(0x4FC3F7), "PosterWorld"), 256, [=](Painter& p) {
         Color land = ColorHex(0x66BB6A);
         p.Ellipse({0.2f, 0.42f}, {0.11f, 0.12f}, land, 20);
         p.Ellipse({0.27f, 0.2f}, {0.05f, 0.1f}, land, -15);
@@ -254,7 +254,7 @@ std::shared_ptr<Texture2D> PosterWorld() {
 }
 
 std::shared_ptr<Texture2D> PosterPlanets() {
-    return Painter::Paint(NewTex(256, 160, ColorHex(0x1A237E), "PosterPlanets"), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 160, ColorHex(0x1A237E), "PosterPlanets"), 256, [=](Painter& p) {
         Lcg r(3);
         for (int i = 0; i < 40; ++i) p.Circle({r.Next(), r.Next() * 0.625f}, 0.004f, Colors::White);
         p.Circle({-0.05f, 0.31f}, 0.2f, ColorHex(0xFFB300));
@@ -269,7 +269,7 @@ std::shared_ptr<Texture2D> PosterPlanets() {
 }
 
 std::shared_ptr<Texture2D> PosterPeriodic() {
-    return Painter::Paint(NewTex(256, 176, ColorHex(0xFAFAFA), "PosterPeriodic"), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 176, ColorHex(0xFAFAFA), "PosterPeriodic"), 256, [=](Painter& p) {
         const Color cols[] = {ColorHex(0xEF9A9A), ColorHex(0xFFCC80), ColorHex(0xFFF59D), ColorHex(0xA5D6A7),
                               ColorHex(0x90CAF9), ColorHex(0xCE93D8)};
         const char* sym[] = {"H", "HE", "LI", "C", "N", "O", "NA", "MG", "AL", "S", "K", "CA"};
@@ -287,7 +287,7 @@ std::shared_ptr<Texture2D> PosterPeriodic() {
 }
 
 std::shared_ptr<Texture2D> PosterRainbow() {
-    return Painter::Paint(NewTex(256, 176, ColorHex(0xE3F2FD), "PosterRainbow"), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 176, ColorHex(0xE3F2FD), "PosterRainbow"), 256, [=](Painter& p) {
         const Color bands[] = {ColorHex(0xE53935), ColorHex(0xFB8C00), ColorHex(0xFDD835), ColorHex(0x43A047),
                                ColorHex(0x1E88E5), ColorHex(0x8E24AA)};
         for (int i = 0; i < 6; ++i) p.Arc({0.5f, 0.08f}, vec2(0.42f - i * 0.045f), 0, 180, 0.046f, bands[i]);
@@ -300,7 +300,7 @@ std::shared_ptr<Texture2D> PosterRainbow() {
 }
 
 std::shared_ptr<Texture2D> PosterHouse() {
-    return Painter::Paint(NewTex(192, 192, ColorHex(0xFFFFFF), "PosterHouse"), 192, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(192, 192, ColorHex(0xFFFFFF), "PosterHouse"), 192, [=](Painter& p) {
         p.Rect({0, 0}, {1, 0.22f}, ColorHex(0x9CCC65));
         p.Circle({0.82f, 0.82f}, 0.1f, ColorHex(0xFFD600));
         for (int i = 0; i < 8; ++i) {
@@ -319,7 +319,7 @@ std::shared_ptr<Texture2D> PosterHouse() {
 }
 
 std::shared_ptr<Texture2D> PosterShapes() {
-    return Painter::Paint(NewTex(192, 192, ColorHex(0xFFF3E0), "PosterShapes"), 192, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(192, 192, ColorHex(0xFFF3E0), "PosterShapes"), 192, [=](Painter& p) {
         p.Polygon({{0.1f, 0.55f}, {0.42f, 0.55f}, {0.26f, 0.88f}}, ColorHex(0xE53935));
         p.Rect({0.58f, 0.57f}, {0.88f, 0.87f}, ColorHex(0x1E88E5));
         p.Circle({0.27f, 0.26f}, 0.16f, ColorHex(0x43A047));
@@ -328,7 +328,7 @@ std::shared_ptr<Texture2D> PosterShapes() {
 }
 
 std::shared_ptr<Texture2D> PosterNumbers() {
-    return Painter::Paint(NewTex(256, 176, ColorHex(0xFFFDE7), "PosterNumbers"), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 176, ColorHex(0xFFFDE7), "PosterNumbers"), 256, [=](Painter& p) {
         p.Text("1", {0.1f, 0.3f}, 0.26f, 0.055f, ColorHex(0xE53935));
         p.Text("2", {0.4f, 0.3f}, 0.26f, 0.055f, ColorHex(0x1E88E5));
         p.Text("3", {0.7f, 0.3f}, 0.26f, 0.055f, ColorHex(0x43A047));
@@ -337,7 +337,7 @@ std::shared_ptr<Texture2D> PosterNumbers() {
 }
 
 std::shared_ptr<Texture2D> PosterRead() {
-    return Painter::Paint(NewTex(256, 128, ColorHex(0x6A1B9A), "PosterRead"), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 128, ColorHex(0x6A1B9A), "PosterRead"), 256, [=](Painter& p) {
         p.Text("READ!", {0.1f, 0.14f}, 0.24f, 0.05f, ColorHex(0xFFF176));
         p.Polygon({{0.75f, 0.12f}, {0.83f, 0.16f}, {0.91f, 0.12f}, {0.91f, 0.36f}, {0.83f, 0.4f}, {0.75f, 0.36f}}, Colors::White);
         p.Line({0.83f, 0.16f}, {0.83f, 0.4f}, 0.01f, ColorHex(0x6A1B9A));
@@ -345,7 +345,7 @@ std::shared_ptr<Texture2D> PosterRead() {
 }
 
 std::shared_ptr<Texture2D> ClockFace() {
-    static auto t = Painter::Paint(NewTex(128, 128, Colors::Clear, "ClockFace"), 128, [](Painter& p) {
+    static auto t = Painter::PaintLater(NewTex(128, 128, Colors::Clear, "ClockFace"), 128, [](Painter& p) {
         p.Circle({0.5f, 0.5f}, 0.49f, ColorHex(0x37474F));
         p.Circle({0.5f, 0.5f}, 0.44f, Colors::White);
         for (int i = 0; i < 12; ++i) {
@@ -360,13 +360,13 @@ std::shared_ptr<Texture2D> ClockFace() {
 std::shared_ptr<Texture2D> SignTexture(const std::string& text, Color bg, Color fg) {
     float w = Painter::TextWidth(text, 0.5f) + 0.4f;
     int px = std::clamp(static_cast<int>(w * 64), 64, 512);
-    return Painter::Paint(NewTex(px, 64, bg, "Sign" + text), 64, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(px, 64, bg, "Sign" + text), 64, [=](Painter& p) {
         p.Text(text, {0.2f, 0.25f}, 0.5f, 0.09f, fg);
     });
 }
 
 std::shared_ptr<Texture2D> Cork() {
-    return Painter::Paint(NewTex(256, 160, ColorHex(0xC69C6D), "Cork"), 256, [&](Painter& p) {
+    return Painter::PaintLater(NewTex(256, 160, ColorHex(0xC69C6D), "Cork"), 256, [=](Painter& p) {
         Lcg r(11);
         for (int i = 0; i < 300; ++i) p.Circle({r.Next(), r.Next() * 0.625f}, 0.003f, ColorHex(0xA67C52));
         const Color notes[] = {ColorHex(0xFFF59D), Colors::White, ColorHex(0x80DEEA), ColorHex(0xF8BBD0), Colors::White};

@@ -23,7 +23,7 @@ namespace {
 // A chalkboard in its wooden frame with the game's name in chalk, an apple on the ledge
 // and a pencil: the classroom at a glance while the game loads.
 std::shared_ptr<Texture2D> BoardArt() {
-    return Painter::Paint(Texture2D::Create(512, 384, Colors::Clear, "SplashBoard"), 1, [](Painter& p) {
+    return Painter::PaintLater(Texture2D::Create(512, 384, Colors::Clear, "SplashBoard"), 1, [](Painter& p) {
         p.RoundRect({0, 30}, {512, 384}, 18, ColorHex(0x8D5A2B));      // frame
         p.RoundRect({18, 48}, {494, 366}, 10, ColorHex(0x2F5D46));     // slate
         p.Rect({0, 22}, {512, 44}, ColorHex(0x6D4320));                // ledge

@@ -60,7 +60,7 @@ Slider* SwitchRow(Object* card, const char* name, const char* label, float y) {
     auto* track = o->GetComponent<Image>();
     track->sprite = Sprite(TextureCache::RoundedTile(256, 128, 64, Colors::White));
     static Sprite knob(TextureCache::Get("SwitchKnob", [] {
-        return Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, "SwitchKnob"), 128, [](Painter& p) {
+        return Painter::PaintLater(Texture2D::Create(128, 128, Colors::Clear, "SwitchKnob"), 128, [](Painter& p) {
             p.Circle({0.5f, 0.46f}, 0.42f, ColorHex(0x000000, 0.25f));   // a soft drop under the knob
             p.Circle({0.5f, 0.5f}, 0.4f, Colors::White);
         });

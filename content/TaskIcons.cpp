@@ -166,7 +166,7 @@ Color TaskIcons::TileColor(LevelType type) {
 }
 
 std::shared_ptr<Texture2D> TaskIcons::Make(LevelType type, int size) {
-    return Painter::Paint(Texture2D::Create(size, size, Colors::Clear, "TaskIcon" + std::string(LevelTypeName(type))), static_cast<float>(size), [&](Painter& p) {
+    return Painter::PaintLater(Texture2D::Create(size, size, Colors::Clear, "TaskIcon" + std::string(LevelTypeName(type))), static_cast<float>(size), [=](Painter& p) {
         Tile(p, TileColor(type));
         switch (type) {
             case LevelType::AskTheClass: QuestionMark(p); break;

@@ -25,6 +25,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    if (value) Engine::NoteActivation();
     if (!object_ || !object_->activeInHierarchy() || object_->building_) return;
     if (value) {
         if (!awoken_) {

@@ -125,18 +125,27 @@ void Engine::Compact() {
 
 void Engine::RunStarts() {
     if (pendingStart_.empty()) return;
+    // Nothing new and nothing switched on since the last pass: those still waiting (the
+    // hidden faces, the closed panels) would only be looked at and put back again.
+    if (pendingStart_.size() == waitingStarts_ && startsCheckedAt_ == activations_) return;
+    const uint64_t seen = activations_;
     std::vector<Ref<Component>> batch;
     batch.swap(pendingStart_);
+    size_t waiting = 0;
     for (auto& ref : batch) {
         Component* c = ref.get();
         if (!c || c->started_) continue;
         if (!c->IsActiveAndEnabled() || c->object_->building_) {
             pendingStart_.push_back(ref);   // starts once it is active
+            ++waiting;
             continue;
         }
         c->started_ = true;
         c->Start();
     }
+    // Components added by those Starts come after the waiting ones and count as new.
+    waitingStarts_ = waiting;
+    startsCheckedAt_ = seen;
 }
 
 void Engine::RunUpdates(bool late) {
@@ -285,6 +294,7 @@ void Engine::EndBuild() {
     if (--buildDepth_ > 0) return;
     auto roots = std::move(buildRoots_);
     buildRoots_.clear();
+    NoteActivation();
     for (auto& ref : roots) {
         Object* root = ref.get();
         if (!root) continue;

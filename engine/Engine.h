@@ -53,6 +53,9 @@ public:
     const std::vector<Component*>& AllComponents() const { return components_; }
 
     // --- used by Object, Component, SceneManager, Template ---
+    // Something was switched on (an object, a component, a finished build): components
+    // waiting for that to start are looked at again.
+    static void NoteActivation() { ++activations_; }
     void Register(Component* c);
     void Unregister(Component* c);
     void QueueDestroy(Object* o);
@@ -97,6 +100,9 @@ private:
     std::vector<Component*> updaters_, lateUpdaters_;   // the ones with an Update / LateUpdate of their own
     bool componentHoles_ = false;
     std::vector<Ref<Component>> pendingStart_;
+    size_t waitingStarts_ = 0;            // left pending at the last pass: waiting to be switched on
+    uint64_t startsCheckedAt_ = ~0ull;    // activations_ as that pass began
+    static inline uint64_t activations_ = 0;
     struct RoutineEntry {
         Ref<Component> owner;
         const Component* ownerKey;

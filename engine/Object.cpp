@@ -80,6 +80,7 @@ void Object::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now) Engine::NoteActivation();
     bool quiet = building_;
     if (!now && !quiet) {
         for (auto& c : components_)

@@ -82,6 +82,9 @@ bool GlRenderer::Init(bool gles, int samples, std::string& error) {
     if (!plainMesh_.Build(Shaders::MeshVertex, std::string(Shaders::PlainColourDefine) + Shaders::MeshFragment, gles, error))
         return false;
     if (!sprite_.Build(Shaders::SpriteVertex, Shaders::SpriteFragment, gles, error)) return false;
+    // Every program is built: the driver's compiler (its built-in function library alone is
+    // several megabytes) can go.
+    glReleaseShaderCompiler();
     if (!text_.ok()) Log::Warning("Text is not drawn: " + text_.error());
     ui_ = std::make_unique<UiRenderer>(*this);
     defaultMaterial_ = Material::Create("Default", Colors::Gray);

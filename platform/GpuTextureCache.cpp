@@ -41,7 +41,8 @@ GLuint GpuTextureCache::White() {
 GLuint GpuTextureCache::Get(const std::shared_ptr<Texture2D>& texture, uint64_t frame) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return White();
     const Texture2D& t = *texture;
-    if (t.data().size() != static_cast<size_t>(t.width()) * t.height() * 4) return White();
+    // (Pixels let go after their upload are painted again only when needed.)
+    if (t.hasPixels() && t.data().size() != static_cast<size_t>(t.width()) * t.height() * 4) return White();
     Entry& e = entries_[texture.get()];
     bool same = SameOwner(e.owner, texture);
     if (e.id && !same) {
@@ -71,6 +72,8 @@ GLuint GpuTextureCache::Get(const std::shared_ptr<Texture2D>& texture, uint64_t 
         e.repeat = t.repeat;
         e.owner = texture;
         ++uploads_;
+        // Art that can be painted again needs no copy in memory beside the GPU's.
+        texture->ReleasePixels();
     }
     e.lastUsed = frame;
     return e.id;

@@ -49,23 +49,22 @@ TextRasterizer::TextRasterizer() {
 }
 
 TextRasterizer::~TextRasterizer() {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (TTF_Font* font : faces_)
+        if (font) TTF_CloseFont(font);
     if (ok_) TTF_Quit();
 }
 
 TTF_Font* TextRasterizer::Font(bool bold, int lineHeight) {
     lineHeight = std::clamp(lineHeight, MinLineHeight, MaxLineHeight);
     int points = std::max(1, static_cast<int>(std::lround(lineHeight / heightPerPoint_[bold ? 1 : 0])));
-    auto key = std::make_pair(bold, points);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    if (fonts_.size() >= 48) {   // sizes come and go with window sizes and fits
-        for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-        fonts_.clear();
+    const int i = bold ? 1 : 0;
+    if (!faces_[i]) {
+        faces_[i] = TTF_OpenFont(bold ? BoldFont : RegularFont, points);
+        facePoints_[i] = points;
+    } else if (facePoints_[i] != points && TTF_SetFontSize(faces_[i], points) == 0) {
+        facePoints_[i] = points;
     }
-    TTF_Font* font = TTF_OpenFont(bold ? BoldFont : RegularFont, points);
-    if (font) fonts_[key] = font;
-    return font;
+    return facePoints_[i] == points ? faces_[i] : nullptr;
 }
 
 int TextRasterizer::TextWidth(TTF_Font* font, const std::string& s) {

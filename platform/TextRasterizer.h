@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,6 +53,9 @@ private:
     int TextWidth(TTF_Font* font, const std::string& s);
     bool ok_ = false;
     std::string error_;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    // One open font per face, set to the size asked for: each open font carries its own
+    // glyph cache and shaping tables, and the fits try many sizes.
+    TTF_Font* faces_[2] = {nullptr, nullptr};
+    int facePoints_[2] = {0, 0};
     float heightPerPoint_[2] = {1.164f, 1.164f};
 };

@@ -12,7 +12,7 @@ namespace HudIcons {
 
 std::shared_ptr<Texture2D> Bell() {
     return TextureCache::Get("HudBell", [] {
-        return Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, "HudBell"), 128, [](Painter& p) {
+        return Painter::PaintLater(Texture2D::Create(128, 128, Colors::Clear, "HudBell"), 128, [](Painter& p) {
             // The dome: a rounded top flaring out to a lip.
             std::vector<glm::vec2> dome = Painter::ArcPoints({0.5f, 0.56f}, {0.26f, 0.26f}, 0, 180, 20);
             dome.push_back({0.2f, 0.38f});
@@ -29,7 +29,7 @@ std::shared_ptr<Texture2D> Bell() {
 
 std::shared_ptr<Texture2D> Gear() {
     return TextureCache::Get("HudGear", [] {
-        return Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, "HudGear"), 128, [](Painter& p) {
+        return Painter::PaintLater(Texture2D::Create(128, 128, Colors::Clear, "HudGear"), 128, [](Painter& p) {
             const glm::vec2 c{0.5f, 0.5f};
             for (int i = 0; i < 8; ++i) {
                 float a = glm::radians(45.0f * i);
@@ -43,7 +43,7 @@ std::shared_ptr<Texture2D> Gear() {
 
 std::shared_ptr<Texture2D> Coin() {
     return TextureCache::Get("HudCoin", [] {
-        return Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, "HudCoin"), 128, [](Painter& p) {
+        return Painter::PaintLater(Texture2D::Create(128, 128, Colors::Clear, "HudCoin"), 128, [](Painter& p) {
             p.Circle({0.5f, 0.5f}, 0.46f, ColorHex(0xE0A800));
             p.Circle({0.5f, 0.5f}, 0.38f, ColorHex(0xFFD54F));
             float w = Painter::TextWidth("$", 0.44f);
@@ -54,7 +54,7 @@ std::shared_ptr<Texture2D> Coin() {
 
 std::shared_ptr<Texture2D> Spinner() {
     return TextureCache::Get("HudSpinner", [] {
-        return Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, "HudSpinner"), 128, [](Painter& p) {
+        return Painter::PaintLater(Texture2D::Create(128, 128, Colors::Clear, "HudSpinner"), 128, [](Painter& p) {
             const int dots = 10;
             for (int i = 0; i < dots; ++i) {
                 float a = glm::radians(90.0f - 36.0f * i);
@@ -69,7 +69,7 @@ std::shared_ptr<Texture2D> Spinner() {
 
 std::shared_ptr<Texture2D> Star() {
     return TextureCache::Get("HudStar", [] {
-        return Painter::Paint(Texture2D::Create(128, 128, Colors::Clear, "HudStar"), 128, [](Painter& p) {
+        return Painter::PaintLater(Texture2D::Create(128, 128, Colors::Clear, "HudStar"), 128, [](Painter& p) {
             p.Polygon(Painter::StarPoints({0.5f, 0.48f}, 0.48f, 0.2f, 5, 90), Colors::White);
         });
     });

@@ -24,15 +24,13 @@ std::shared_ptr<Texture2D> TextureCache::RoundedTile(int w, int h, float radius,
     std::snprintf(key, sizeof key, "RoundedTile %d %d %g %g %g %g %g %g %g %g %g %g", w, h, radius, fill.r, fill.g,
                   fill.b, fill.a, edge.r, edge.g, edge.b, edge.a, edgeWidth);
     return Get(key, [&] {
-        auto tex = Texture2D::Create(w, h, Colors::Clear, "RoundedTile");
-        Painter p(*tex, 1);
-        if (edgeWidth > 0) {
-            p.RoundRect({0, 0}, {float(w), float(h)}, radius, edge);
-            p.RoundRect({edgeWidth, edgeWidth}, {w - edgeWidth, h - edgeWidth}, radius - edgeWidth, fill);
-        } else {
-            p.RoundRect({0, 0}, {float(w), float(h)}, radius, fill);
-        }
-        tex->Apply();
-        return tex;
+        return Painter::PaintLater(Texture2D::Create(w, h, Colors::Clear, "RoundedTile"), 1, [=](Painter& p) {
+            if (edgeWidth > 0) {
+                p.RoundRect({0, 0}, {float(w), float(h)}, radius, edge);
+                p.RoundRect({edgeWidth, edgeWidth}, {w - edgeWidth, h - edgeWidth}, radius - edgeWidth, fill);
+            } else {
+                p.RoundRect({0, 0}, {float(w), float(h)}, radius, fill);
+            }
+        });
     });
 }

@@ -66,7 +66,7 @@ Image* Backdrop(Object* parent, const std::string& name, const RectLayout& at, C
 
 Sprite RoundedSprite() {
     static Sprite s = [] {
-        auto tex = Painter::Paint(Texture2D::Create(96, 96, Colors::Clear, "PanelRounded"), 1,
+        auto tex = Painter::PaintLater(Texture2D::Create(96, 96, Colors::Clear, "PanelRounded"), 1,
                                   [](Painter& p) { p.RoundRect({0, 0}, {96, 96}, 32, Colors::White); });
         return Sprite(tex, {}, glm::vec4(40));
     }();

@@ -36,9 +36,34 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill, std::string name)
-    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)),
+    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)), fill_(fill),
       pixels_(static_cast<size_t>(width_) * height_ * 4) {
     Fill(fill);
+}
+
+void Texture2D::PaintLater(std::function<void(Texture2D&)> paint) {
+    paint_ = std::move(paint);
+    if (!paint_) return;
+    std::vector<uint8_t>().swap(pixels_);
+    hasPixels_ = false;
+}
+
+bool Texture2D::ReleasePixels() {
+    if (!paint_ || !hasPixels_) return false;
+    std::vector<uint8_t>().swap(pixels_);
+    hasPixels_ = false;
+    return true;
+}
+
+void Texture2D::EnsurePixels() const {
+    if (hasPixels_) return;
+    auto& self = const_cast<Texture2D&>(*this);
+    self.pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    hasPixels_ = true;
+    painting_ = true;
+    self.Fill(fill_);
+    if (paint_) paint_(self);
+    painting_ = false;
 }
 
 std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, Color fill, std::string name) {
@@ -46,6 +71,7 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, Color fill, 
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    EnsurePixels();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -62,6 +88,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Changing();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -70,13 +97,14 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 void Texture2D::Fill(Color c) {
+    Changing();
     uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, &pixels_[i]);
 }
 
 std::shared_ptr<Texture2D> Texture2D::Clone(std::string name) const {
     auto out = std::make_shared<Texture2D>(width_, height_, Colors::Clear, name.empty() ? name_ : std::move(name));
-    out->pixels_ = pixels_;
+    out->pixels_ = data();
     out->linearFilter = linearFilter;
     out->repeat = repeat;
     return out;
@@ -84,7 +112,8 @@ std::shared_ptr<Texture2D> Texture2D::Clone(std::string name) const {
 
 bool Texture2D::CopyPixelsFrom(const Texture2D& other) {
     if (other.width_ != width_ || other.height_ != height_) return false;
-    pixels_ = other.pixels_;
+    Changing();
+    pixels_ = other.data();
     return true;
 }
 
@@ -173,6 +202,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::string& path) {
 }
 
 std::vector<uint8_t> Texture2D::EncodePNG() const {
+    EnsurePixels();
     size_t row = static_cast<size_t>(width_) * 4;
     std::vector<uint8_t> topDown(pixels_.size());
     for (int y = 0; y < height_; ++y)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@
 // An RGBA8 image in memory. Pixel (0, 0) is the bottom-left corner (texture coordinates
 // (0, 0)). Writes change the memory copy only; Apply() bumps the version so the renderer
 // uploads it again before the next draw.
+//
+// Procedural art may be painted later (PaintLater): its pixels are made at the first read,
+// write or upload, and may go again once the GPU holds its copy (ReleasePixels), since they
+// can always be painted anew. A write from anywhere but the painter makes the pixels the
+// texture's own, kept from then on.
 class Texture2D {
 public:
     Texture2D(int width, int height, Color fill = Colors::White, std::string name = "");
@@ -27,8 +33,21 @@ public:
     void Apply() { ++version_; }
     uint64_t version() const { return version_; }
 
-    const std::vector<uint8_t>& data() const { return pixels_; }   // rows bottom to top, RGBA
-    std::vector<uint8_t>& mutableData() { return pixels_; }
+    const std::vector<uint8_t>& data() const {   // rows bottom to top, RGBA
+        EnsurePixels();
+        return pixels_;
+    }
+    std::vector<uint8_t>& mutableData() {
+        Changing();
+        return pixels_;
+    }
+
+    // Drops the pixels now; `paint` draws them onto the fill colour when they are next needed.
+    void PaintLater(std::function<void(Texture2D&)> paint);
+    bool repaintable() const { return static_cast<bool>(paint_); }
+    bool hasPixels() const { return hasPixels_; }
+    // Lets a repaintable texture's pixels go; false (and nothing changed) for any other.
+    bool ReleasePixels();
 
     // A copy with its own pixels (version starts fresh), e.g. a working copy of a mask.
     std::shared_ptr<Texture2D> Clone(std::string name = "") const;
@@ -55,8 +74,18 @@ public:
     bool repeat = false;
 
 private:
+    void EnsurePixels() const;
+    void Changing() {   // before every write
+        EnsurePixels();
+        if (!painting_) paint_ = nullptr;
+    }
+
     int width_, height_;
     std::string name_;
-    std::vector<uint8_t> pixels_;
+    Color fill_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool hasPixels_ = true;
+    mutable bool painting_ = false;
+    std::function<void(Texture2D&)> paint_;
     uint64_t version_ = 1;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,40 @@ TEST_F(CoreTest, InactiveObjectAwakensOnFirstActivationAndStartsThen) {
     EXPECT_EQ(calls, (std::vector<std::string>{"o:Awake", "o:OnEnable"}));
     engine.Step(1 / 60.f);
     EXPECT_EQ(calls.back(), "o:Start");
+}
+
+TEST_F(CoreTest, WaitingComponentsStartOnceSwitchedOnHoweverLongTheyWaited) {
+    auto started = [&](const std::string& tag) {
+        return std::find(calls.begin(), calls.end(), tag + ":Start") != calls.end();
+    };
+    Object* hidden = Object::Create("hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Probe>("a");
+    Probe* off = MakeProbe("b");
+    off->SetEnabled(false);
+    // A Start that switches a waiting object on: that one starts the next frame.
+    struct Opener : Component {
+        Object* target = nullptr;
+        void Start() override { target->SetActive(true); }
+    };
+    Object* later = Object::Create("later");
+    later->SetActive(false);
+    later->AddComponent<Probe>("c");
+    Object::Create("opener")->AddComponent<Opener>()->target = later;
+
+    engine.Step(1 / 60.f);
+    EXPECT_FALSE(started("c"));
+    engine.Step(1 / 60.f);
+    EXPECT_TRUE(started("c"));
+    engine.Run(5);
+    EXPECT_FALSE(started("a"));
+    EXPECT_FALSE(started("b"));
+    hidden->SetActive(true);
+    engine.Step(1 / 60.f);
+    EXPECT_TRUE(started("a"));
+    off->SetEnabled(true);
+    engine.Step(1 / 60.f);
+    EXPECT_TRUE(started("b"));
 }
 
 TEST_F(CoreTest, DeactivatingParentDisablesParentsFirstAndStopsUpdates) {
