@@ -7,7 +7,9 @@ src="$here/deps/src"
 work="$here/deps/build"
 prefix="$here/deps/prefix"
 export NODE_PATH=/usr/share/nodejs
-jobs="${CLASSACT_WEB_JOBS:-6}"
+. "$here/jobs.sh"
+jobs="$(web_jobs)"
+started=$SECONDS
 mkdir -p "$work" "$prefix/include" "$prefix/lib"
 
 one() { ls -d $src/$1 2>/dev/null | head -1; }
@@ -55,3 +57,4 @@ fi
 [ -d "$prefix/include/nlohmann" ] || cp -r /usr/include/nlohmann "$prefix/include/"
 [ -d "$prefix/include/glm" ] || cp -r /usr/include/glm "$prefix/include/"
 [ -f "$prefix/include/stb/stb_image_write.h" ] || { mkdir -p "$prefix/include/stb"; cp /usr/include/stb/stb_image*.h "$prefix/include/stb/"; }
+echo "web: libraries for wasm ready in $((SECONDS - started)) s" >&2

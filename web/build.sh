@@ -19,12 +19,14 @@ export NODE_PATH=/usr/share/nodejs
 "$here/setup.sh" "${setup_args[@]}"
 "$here/build-deps.sh"
 
+. "$here/jobs.sh"
+started=$SECONDS
 build="$root/build-web"
 if [ ! -f "$build/build.ninja" ]; then
   emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${CLASSACT_WEB_BUILD_TYPE:-MinSizeRel} -DCLASSACT_BENCH=OFF \
     -DCMAKE_PROJECT_INCLUDE="$here/cmake/WebGlue.cmake" >&2
 fi
-cmake --build "$build" -j "${CLASSACT_WEB_JOBS:-6}" --target class-act >&2
+cmake --build "$build" -j "$(web_jobs)" --target class-act >&2
 
 site="$build/site"
 mkdir -p "$site"
@@ -41,5 +43,6 @@ wire = mb("index.html") + sum(mb(f"class-act.{e}.gz") for e in ("js", "wasm", "d
 print(f"web: built {site} (wasm {mb('class-act.wasm'):.2f} MB, {mb('class-act.wasm.gz'):.2f} MB compressed; "
       f"{wire:.2f} MB over the wire in all)")
 PY
+echo "web: game built in $((SECONDS - started)) s" >&2
 ((serve)) && exec python3 "$here/serve.py" "$site" "${serve_args[@]}"
 exit 0
