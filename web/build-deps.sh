@@ -37,8 +37,16 @@ cmake_dep sdl2_mixer "$(one 'libsdl2-mixer-*/')" -DSDL2MIXER_VENDORED=OFF -DSDL2
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 cmake_dep pugixml "$(one 'pugixml-1*/')" -DPUGIXML_BUILD_TESTS=OFF
 
-# SQLite: the amalgamation, made from the source package, built without threads.
-if [ ! -f "$prefix/lib/libsqlite3.a" ]; then
+# SQLite: the amalgamation, made from the source package, built without threads. No threads
+# and no shared memory in the page: no write-ahead log, a synced journal instead. Built for
+# size, and without what the store never asks of it (JSON, UTF-16, shared cache, tracing and
+# the like): a third of the wasm was SQLite. A change to these flags builds it again.
+sqlite_flags=(-Oz -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0
+  -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_UTF16
+  -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_DECLTYPE
+  -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_INCRBLOB -DSQLITE_DEFAULT_MEMSTATUS=0)
+sqlite_stamp="$work/sqlite3/flags"
+if [ ! -f "$prefix/lib/libsqlite3.a" ] || [ "$(cat "$sqlite_stamp" 2>/dev/null)" != "${sqlite_flags[*]}" ]; then
   echo "web: building sqlite3 for wasm" >&2
   sq="$(one 'sqlite3-3*/')"
   mkdir -p "$work/sqlite3"
@@ -46,11 +54,11 @@ if [ ! -f "$prefix/lib/libsqlite3.a" ]; then
     (cd "$work/sqlite3" && "$sq/configure" --disable-tcl >configure.log 2>&1 && make sqlite3.c >make.log 2>&1) ||
       { tail -20 "$work/sqlite3/"*.log; exit 1; }
   fi
-  # No threads and no shared memory in the page: no write-ahead log, a synced journal instead.
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
-    -c "$work/sqlite3/sqlite3.c" -o "$work/sqlite3/sqlite3.o"
+  emcc "${sqlite_flags[@]}" -c "$work/sqlite3/sqlite3.c" -o "$work/sqlite3/sqlite3.o"
+  rm -f "$prefix/lib/libsqlite3.a"
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3/sqlite3.o"
   cp "$work/sqlite3/sqlite3.h" "$work/sqlite3/sqlite3ext.h" "$prefix/include/"
+  echo "${sqlite_flags[*]}" >"$sqlite_stamp"
 fi
 
 # Header-only libraries: copied in, so the host's /usr/include never joins the search path.

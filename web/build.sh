@@ -34,14 +34,15 @@ cp "$here/index.html" "$site/index.html"
 for f in class-act.js class-act.wasm class-act.data; do
   cp "$build/app/$f" "$site/$f"
   gzip -9 -k -f -n "$site/$f"
+  brotli -q 11 -f -o "$site/$f.br" "$site/$f"
 done
 python3 - "$site" <<'PY' >&2
 import os, sys
 site = sys.argv[1]
-mb = lambda f: os.path.getsize(os.path.join(site, f)) / 1048576
-wire = mb("index.html") + sum(mb(f"class-act.{e}.gz") for e in ("js", "wasm", "data"))
-print(f"web: built {site} (wasm {mb('class-act.wasm'):.2f} MB, {mb('class-act.wasm.gz'):.2f} MB compressed; "
-      f"{wire:.2f} MB over the wire in all)")
+mb = lambda f: os.path.getsize(os.path.join(site, f)) / 1e6
+wire = lambda z: mb("index.html") + sum(mb(f"class-act.{e}.{z}") for e in ("js", "wasm", "data"))
+print(f"web: built {site} (wasm {mb('class-act.wasm'):.2f} MB, {mb('class-act.wasm.br'):.2f} MB with brotli, "
+      f"{mb('class-act.wasm.gz'):.2f} MB gzipped; {wire('br'):.2f} MB over the wire in all, {wire('gz'):.2f} MB gzipped)")
 PY
 echo "web: game built in $((SECONDS - started)) s" >&2
 ((serve)) && exec python3 "$here/serve.py" "$site" "${serve_args[@]}"

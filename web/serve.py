@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Serves the built web version: python3 web/serve.py SITE_DIR [--host ADDR] [--port N]
-Sends the gzip copies build.sh made to browsers that take them, and never caches."""
+Sends the brotli or gzip copies build.sh made to browsers that take them, and never caches."""
 import argparse, functools, http.server, os, socket
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -9,16 +9,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = self.translate_path(self.path)
-        gz = path + ".gz"
-        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(gz) and os.path.isfile(path):
-            with open(gz, "rb") as f:
-                body = f.read()
-            self.send_response(200)
-            self.send_header("Content-Type", self.guess_type(path))
-            self.send_header("Content-Encoding", "gzip")
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            return _Bytes(body)
+        accepted = [e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")]
+        # Brotli where the browser takes it (Chromium does on 127.0.0.1 and over https), else gzip.
+        for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+            packed = path + suffix
+            if encoding in accepted and os.path.isfile(packed) and os.path.isfile(path):
+                with open(packed, "rb") as f:
+                    body = f.read()
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", encoding)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                return _Bytes(body)
         return super().send_head()
 
     def end_headers(self):
