@@ -17,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneDrawables.h"
 #include "engine/ui/Canvas.h"
 #include "platform/Shaders.h"
 #include "platform/UiRenderer.h"
@@ -164,12 +165,12 @@ void GlRenderer::DrawScene(Camera& camera) {
     }
 
     std::vector<Item> opaque, transparent, overlay;
-    for (Component* c : Engine::Current()->AllComponents()) {
-        if (!c) continue;
-        if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-            if (!Visible(mr, camera.cullingMask)) continue;
+    SceneDrawables::ForEach([&](Component* c, SceneDrawables::Kind kind) {
+        if (kind == SceneDrawables::Kind::Mesh) {
+            auto* mr = static_cast<MeshRenderer*>(c);
+            if (!Visible(mr, camera.cullingMask)) return;
             const Mesh* mesh = mr->DrawMesh();
-            if (!mesh || mesh->vertices.empty()) continue;
+            if (!mesh || mesh->vertices.empty()) return;
             Item it{Item::Kind::Mesh, mr};
             it.mesh = mesh;
             // The renderer's own deformed copy lives as long as the renderer does.
@@ -187,8 +188,9 @@ void GlRenderer::DrawScene(Camera& camera) {
             if (it.material->overlay) overlay.push_back(std::move(it));
             else if (it.material->transparent) transparent.push_back(std::move(it));
             else opaque.push_back(std::move(it));
-        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
-            if (!Visible(lr, camera.cullingMask) || lr->positionCount() < 2) continue;
+        } else if (kind == SceneDrawables::Kind::Line) {
+            auto* lr = static_cast<LineRenderer*>(c);
+            if (!Visible(lr, camera.cullingMask) || lr->positionCount() < 2) return;
             Item it{Item::Kind::Line, lr};
             it.material = lr->material.get();
             glm::vec3 sum(0);
@@ -196,13 +198,14 @@ void GlRenderer::DrawScene(Camera& camera) {
             for (auto& p : pts) sum += p;
             it.depth = glm::dot(sum / static_cast<float>(pts.size()) - camPos, camForward);
             transparent.push_back(std::move(it));
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-            if (!Visible(ps, camera.cullingMask) || ps->particleCount() == 0) continue;
+        } else {
+            auto* ps = static_cast<ParticleSystem*>(c);
+            if (!Visible(ps, camera.cullingMask) || ps->particleCount() == 0) return;
             Item it{Item::Kind::Particles, ps};
             it.depth = glm::dot(ps->transform().Position() - camPos, camForward);
             transparent.push_back(std::move(it));
         }
-    }
+    });
 
     // An empty scene (a splash, a menu of flat panels) keeps the cleared frame and costs no stretch.
     bool scaled = target_.sceneScaled() && !(opaque.empty() && transparent.empty() && overlay.empty());

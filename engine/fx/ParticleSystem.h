@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/SceneDrawables.h"
 
 enum class ParticleShape {
     Cone,         // from a disc of `radius` in the local x-y plane, within `angle` of +z
@@ -135,4 +136,5 @@ private:
     bool paused_ = false;
     float time_ = 0;
     float emitCarry_ = 0;
+    SceneDrawable drawable_{this, SceneDrawables::Kind::Particles};
 };

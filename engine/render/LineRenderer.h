@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SceneDrawables.h"
 
 // A polyline in 3D drawn as a ribbon that faces the camera. Points are world positions,
 // or local to the object when useWorldSpace is false. Width and colour run from the
@@ -43,4 +44,5 @@ public:
 private:
     std::vector<glm::vec3> positions_;
     uint64_t version_ = 1;
+    SceneDrawable drawable_{this, SceneDrawables::Kind::Line};
 };

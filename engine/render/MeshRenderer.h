@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SceneDrawables.h"
 
 // Draws a mesh with a material at its object's transform. Meshes built from several
 // parts carry per-vertex colours instead of several materials.
@@ -24,4 +25,7 @@ public:
     // The geometry to draw this frame (blend shapes applied where the renderer has them).
     // Null when there is no mesh. Its version() changes whenever the geometry does.
     virtual const Mesh* DrawMesh();
+
+private:
+    SceneDrawable drawable_{this, SceneDrawables::Kind::Mesh};
 };
