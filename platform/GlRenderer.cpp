@@ -164,6 +164,8 @@ void GlRenderer::DrawScene(Camera& camera) {
         ambient_ = glm::vec3(0.35f, 0.35f, 0.4f);
     }
 
+    if (frame_ % 600 == 0)   // the bounds of meshes that are gone
+        std::erase_if(bounds_, [](const auto& entry) { return entry.second.owner.expired(); });
     std::vector<Item> opaque, transparent, overlay;
     SceneDrawables::ForEach([&](Component* c, SceneDrawables::Kind kind) {
         if (kind == SceneDrawables::Kind::Mesh) {
@@ -179,11 +181,12 @@ void GlRenderer::DrawScene(Camera& camera) {
             it.material = mr->material ? mr->material.get() : defaultMaterial_.get();
             it.model = mr->transform().LocalToWorld();
             if (mesh == mr->mesh.get() && mr->lowDetailMesh && !mr->lowDetailMesh->vertices.empty() &&
-                ScreenHeight(*mesh, it.model, camera) < mr->lowDetailBelowPixels) {
+                ScreenHeight(MeshBounds(*mesh, it.owner), it.model, camera) < mr->lowDetailBelowPixels) {
                 mesh = it.mesh = mr->lowDetailMesh.get();
                 it.owner = mr->lowDetailMesh;
             }
-            glm::vec3 centre = glm::vec3(it.model * glm::vec4((mesh->boundsMin() + mesh->boundsMax()) * 0.5f, 1));
+            const Bounds& b = MeshBounds(*mesh, it.owner);
+            glm::vec3 centre = glm::vec3(it.model * glm::vec4((b.min + b.max) * 0.5f, 1));
             it.depth = glm::dot(centre - camPos, camForward);
             if (it.material->overlay) overlay.push_back(std::move(it));
             else if (it.material->transparent) transparent.push_back(std::move(it));
@@ -259,11 +262,23 @@ void GlRenderer::UseMeshProgram(const Material& m) {
     meshProgram_ = p;
 }
 
-float GlRenderer::ScreenHeight(const Mesh& mesh, const glm::mat4& model, const Camera& camera) const {
+const GlRenderer::Bounds& GlRenderer::MeshBounds(const Mesh& mesh, const std::shared_ptr<const void>& owner) {
+    KnownBounds& k = bounds_[&mesh];
+    const bool sameOwner = !k.owner.owner_before(owner) && !owner.owner_before(k.owner) && !k.owner.expired();
+    if (!sameOwner || k.version != mesh.version() || k.vertexCount != mesh.vertices.size()) {
+        k.owner = owner;
+        k.version = mesh.version();
+        k.vertexCount = mesh.vertices.size();
+        k.bounds = {mesh.boundsMin(), mesh.boundsMax()};
+    }
+    return k.bounds;
+}
+
+float GlRenderer::ScreenHeight(const Bounds& bounds, const glm::mat4& model, const Camera& camera) const {
     // The bounding sphere's diameter in pixels at its distance along the view.
-    glm::vec3 centre = glm::vec3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1));
+    glm::vec3 centre = glm::vec3(model * glm::vec4((bounds.min + bounds.max) * 0.5f, 1));
     float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-    float radius = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f * scale;
+    float radius = glm::length(bounds.max - bounds.min) * 0.5f * scale;
     float distance = glm::dot(centre - camera.transform().Position(), camera.transform().Forward());
     if (distance <= radius) return std::numeric_limits<float>::max();   // around or behind the eye
     float halfView = std::tan(glm::radians(camera.fieldOfView) * 0.5f);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -69,8 +70,14 @@ private:
     void DrawMesh(const Item& item, const glm::mat4& viewProjection);
     void DrawSprites(const Item& item, const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
     void SetMaterial(const Material& m, bool opaque);
+    // A mesh's bounds, worked out again only when its geometry changed (each is a walk over
+    // its vertices), however many renderers share it. `owner` keeps the mesh alive.
+    struct Bounds {
+        glm::vec3 min, max;
+    };
+    const Bounds& MeshBounds(const Mesh& mesh, const std::shared_ptr<const void>& owner);
     // How tall the mesh's bounds appear on screen, in pixels.
-    float ScreenHeight(const Mesh& mesh, const glm::mat4& model, const Camera& camera) const;
+    float ScreenHeight(const Bounds& bounds, const glm::mat4& model, const Camera& camera) const;
     void UseMeshProgram(const Material& m);
     const std::shared_ptr<Texture2D>& SoftDot();
     // The 3D scene's share of the frame's size on each axis (the UI is always drawn full size).
@@ -97,6 +104,13 @@ private:
     std::string overlayText_;
     std::vector<SpriteBatch::Vertex> spriteVertices_;
     std::vector<uint32_t> spriteIndices_;
+    struct KnownBounds {
+        std::weak_ptr<const void> owner;   // a new mesh at the same address is not this one
+        uint64_t version = 0;
+        size_t vertexCount = 0;
+        Bounds bounds;
+    };
+    std::unordered_map<const Mesh*, KnownBounds> bounds_;
     // The main light this frame.
     glm::vec3 lightDirection_{0, -1, 0}, lightColor_{1, 1, 1}, ambient_{0.35f, 0.35f, 0.4f};
 };
