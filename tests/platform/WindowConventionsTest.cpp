@@ -10,6 +10,17 @@
 #include "platform/SdlGameWindow.h"
 
 namespace {
+// A small hidden window under the test drivers, without multisampling.
+WindowOptions SmallHiddenWindow() {
+    UseTestDrivers();
+    WindowOptions o;
+    o.width = 200;
+    o.height = 320;
+    o.hidden = true;
+    o.samples = 0;
+    return o;
+}
+
 SDL_Event KeyDown(SDL_Keycode key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -18,12 +29,7 @@ SDL_Event KeyDown(SDL_Keycode key) {
 }
 
 TEST(WindowConventions, TitleIconSizeAndF11FullScreenKeepingTheWindowedPlace) {
-    UseTestDrivers();
-    WindowOptions o;
-    o.width = 200;
-    o.height = 320;
-    o.hidden = true;
-    o.samples = 0;
+    WindowOptions o = SmallHiddenWindow();
     std::string error;
     auto w = SdlGameWindow::Create(o, error);
     if (!w) GTEST_SKIP() << "no GL context under the offscreen driver: " << error;
@@ -42,12 +48,7 @@ TEST(WindowConventions, TitleIconSizeAndF11FullScreenKeepingTheWindowedPlace) {
 }
 
 TEST(WindowConventions, OpensFullScreenWhenAsked) {
-    UseTestDrivers();
-    WindowOptions o;
-    o.width = 200;
-    o.height = 320;
-    o.hidden = true;
-    o.samples = 0;
+    WindowOptions o = SmallHiddenWindow();
     o.fullscreen = true;
     std::string error;
     auto w = GameWindow::Open(o, error);
