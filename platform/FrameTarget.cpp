@@ -5,9 +5,10 @@
 #include "engine/Log.h"
 
 namespace {
-// A frame buffer with a colour and a depth-stencil render buffer of w x h (multisampled when
-// samples > 1). False, with nothing left behind, when the driver refuses the combination.
-bool MakeBuffer(int w, int h, int samples, GLuint& fbo, GLuint& color, GLuint& depth) {
+// A frame buffer with a colour and (when asked) a depth-stencil render buffer of w x h
+// (multisampled when samples > 1). False, with nothing left behind, when the driver refuses
+// the combination.
+bool MakeBuffer(int w, int h, int samples, GLuint& fbo, GLuint& color, GLuint& depth, bool withDepth = true) {
     auto makeRb = [&](GLenum format) {
         GLuint rb = 0;
         glGenRenderbuffers(1, &rb);
@@ -19,13 +20,13 @@ bool MakeBuffer(int w, int h, int samples, GLuint& fbo, GLuint& color, GLuint& d
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     color = makeRb(GL_RGBA8);
-    depth = makeRb(GL_DEPTH24_STENCIL8);
+    depth = withDepth ? makeRb(GL_DEPTH24_STENCIL8) : 0;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &color);
-    glDeleteRenderbuffers(1, &depth);
+    if (depth) glDeleteRenderbuffers(1, &depth);
     fbo = color = depth = 0;
     return false;
 }
@@ -43,6 +44,7 @@ void FrameTarget::Release() {
     width_ = height_ = samples_ = sceneWidth_ = sceneHeight_ = 0;
     ready_ = false;
     hasFrame_ = false;
+    keptHoldsLast_ = false;
 }
 
 bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
@@ -74,18 +76,28 @@ bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
     }
     // With a smaller scene the frame usually goes straight onto the window: the kept buffer
     // waits until a frame is read back (at 1080 x 1920 it is 16 MB).
-    if (!sceneFbo_ && !MakeKept()) {
+    if (!sceneFbo_ && !MakeKept(true)) {
         Release();
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ready_ = true;
+    ++generation_;
     return true;
 }
 
-bool FrameTarget::MakeKept() {
-    if (keptFbo_) return true;
-    if (MakeBuffer(width_, height_, 1, keptFbo_, keptColor_, keptDepth_)) return true;
+bool FrameTarget::MakeKept(bool withDepth) {
+    if (keptFbo_ && (keptDepth_ || !withDepth)) return true;
+    if (keptFbo_) {
+        // A depth buffer only once something drawn into the full frame needs one.
+        glGenRenderbuffers(1, &keptDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, keptDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+        glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
+        return true;
+    }
+    if (MakeBuffer(width_, height_, 1, keptFbo_, keptColor_, keptDepth_, withDepth)) return true;
     Log::Error("The renderer cannot create its frame buffer");
     return false;
 }
@@ -100,9 +112,15 @@ void FrameTarget::BindForScene() {
     glViewport(0, 0, sceneWidth_, sceneHeight_);
 }
 
-void FrameTarget::EndScene(bool keepDepth) {
+void FrameTarget::EndScene(bool keepDepth, std::optional<glm::ivec4> only) {
     if (!sceneFbo_) return;
-    glDisable(GL_SCISSOR_TEST);   // a blit is clipped by it
+    // A blit is clipped by the scissor box.
+    if (only) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(only->x, only->y, only->z, only->w);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, direct_ ? output_ : keptFbo_);
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -110,10 +128,6 @@ void FrameTarget::EndScene(bool keepDepth) {
         glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
                           GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
     BindForDrawing();
-    if (!keepDepth) {
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
 }
 
 void FrameTarget::SetDirectOutput(GLuint framebuffer, bool direct) {
@@ -123,7 +137,8 @@ void FrameTarget::SetDirectOutput(GLuint framebuffer, bool direct) {
 
 void FrameTarget::BindForDrawing() {
     keptCurrent_ = false;
-    if (!direct_ && !drawFbo_ && !MakeKept()) direct_ = true;   // still shown, only not readable
+    // With a scene of its own, the full frame needs a depth buffer only for UI placed in the world.
+    if (!direct_ && !drawFbo_ && !MakeKept(!sceneFbo_ || withDepth_)) direct_ = true;   // still shown, only not readable
     glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? output_ : drawFbo_ ? drawFbo_ : keptFbo_);
     glViewport(0, 0, width_, height_);
 }
@@ -134,6 +149,7 @@ void FrameTarget::Finish(GLuint windowFramebuffer) {
         glBindFramebuffer(GL_FRAMEBUFFER, output_);
         hasFrame_ = true;
         keptCurrent_ = false;
+        keptHoldsLast_ = false;
         return;
     }
     if (!keptFbo_) return;
@@ -145,6 +161,7 @@ void FrameTarget::Finish(GLuint windowFramebuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer);
     hasFrame_ = true;
     keptCurrent_ = !drawFbo_;
+    keptHoldsLast_ = !drawFbo_;
 }
 
 bool FrameTarget::Read(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneDrawables.h"
 #include "engine/ui/Canvas.h"
+#include "platform/FrameDamage.h"
 #include "platform/Shaders.h"
 #include "platform/UiRenderer.h"
 #include "platform/WebPage.h"
@@ -31,6 +32,12 @@ struct GlRenderer::Item {
     const Material* material = nullptr;
     glm::mat4 model{1};
     float depth = 0;   // distance along the camera's forward, for back-to-front sorting
+    // Made once the frame's draws are known:
+    const GpuMeshCache::Entry* gpu = nullptr;   // meshes
+    GLuint mainTexture = 0, maskTexture = 0;     // meshes (mask 0: none); sprites use mainTexture
+    bool additive = false;                       // particles
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;   // sprites, in spriteVertices_
+    FrameDamage::Box box{};                      // the scene's pixels it can touch
 };
 
 namespace {
@@ -79,6 +86,8 @@ bool GlRenderer::Init(bool gles, int samples, std::string& error) {
         samples_ = 0;
         Log::Info("Multisampling is off on a software renderer");
     }
+    // For comparing costs: every frame drawn whole instead of only what changed.
+    if (const char* all = std::getenv("CLASSACT_REDRAW_ALL")) redrawAll_ = std::atoi(all) != 0;
     if (const char* forced = std::getenv("CLASSACT_SCENE_SCALE")) {
         sceneScale_ = static_cast<float>(std::atof(forced));   // for comparing looks and costs
     } else if (IsSoftwareRenderer(name)) {
@@ -119,22 +128,74 @@ void GlRenderer::DrawFrame(int width, int height, unsigned windowFramebuffer, bo
     stats_ = {};
     batch_.ResetStats();
     if (!target_.Ensure(width, height, samples_, SceneScale(height))) return;
+    Engine* engine = Engine::Current();
+    Camera* camera = Camera::main();
+    const bool worldUi = HasWorldSpaceCanvas();
+    Color clear = camera ? camera->backgroundColor : Colors::Black;
+
+    // Everything the frame will draw is listed first, so that what changed on screen since the
+    // last frame is known before a pixel is drawn.
+    const int sceneW = target_.sceneWidth(), sceneH = target_.sceneHeight();
+    sceneDamage_.Begin(sceneW, sceneH);
+    const bool sceneDrawn = camera && engine && CollectScene(*camera);
+    uiDamage_.Begin(width, height);
+    ui_->Collect(width, height, engine != nullptr, overlayText_, uiDamage_);
+    const bool ownSceneBuffer = sceneDrawn && target_.sceneScaled();
+
+    FrameDamage::Fingerprint whole;
+    whole.Add(target_.generation()).Add(width).Add(height).Add(sceneW).Add(sceneH).Add(clear);
+    whole.Add(worldUi).Add(sceneDrawn).Add(ownSceneBuffer);
+    FrameDamage::Fingerprint wholeScene = whole;
+    wholeScene.Add(viewProjection_).Add(lightDirection_).Add(lightColor_).Add(ambient_);
+    if (redrawAll_) {
+        sceneDamage_.Forget();
+        uiDamage_.Forget();
+    }
+    const FrameDamage::Box sceneBox = sceneDamage_.End(wholeScene.value());
+    const FrameDamage::Box uiBox = uiDamage_.End(whole.value());
+    FrameDamage::Box windowBox = FrameDamage::Union(ownSceneBuffer ? SceneToFrame(sceneBox) : sceneBox, uiBox);
+
+    // Where at most half the frame changed, the frame is drawn into the kept buffer and only
+    // the changes are drawn again next time; a frame that changes all over (a camera
+    // moving) goes straight onto the window instead, one copy fewer.
+    const int64_t area = int64_t{width} * height;
+    const bool keepable = target_.samples() <= 1 && !worldUi;
+    const bool small = keepable && FrameDamage::Area(windowBox) * 2 <= area;
+    const bool partial = small && !keptOnly && target_.keptHoldsLastFrame();
+    std::optional<FrameDamage::Box> windowOnly, sceneOnly;
+    if (partial) windowOnly = windowBox;
+    if (ownSceneBuffer) {
+        // The scene's own buffer keeps last frame's scene whatever became of the full frame.
+        sceneOnly = sceneBox;
+    } else {
+        sceneOnly = windowOnly;
+    }
+    stats_.redrawnShare = partial ? static_cast<float>(FrameDamage::Area(windowBox)) / static_cast<float>(area) : 1.0f;
+
     // Without UI placed in the world, the window needs no depth: the stretched scene and the
     // UI go straight onto it, one full-frame copy fewer.
-    target_.SetDirectOutput(windowFramebuffer, !keptOnly && !HasWorldSpaceCanvas());
-    target_.BindForDrawing();
+    target_.SetDirectOutput(windowFramebuffer, !keptOnly && !worldUi && !small);
+    target_.SetFrameDepth(worldUi);
+    if (!partial || !FrameDamage::Empty(windowBox)) {
+        target_.BindForDrawing();
+        Clip(windowOnly);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // Screen-space UI needs no depth (the frame's depth buffer is then never touched), and
+        // a stretched scene covers every pixel.
+        const bool depth = worldUi || (sceneDrawn && !ownSceneBuffer);
+        const GLbitfield bits = (ownSceneBuffer ? 0 : GL_COLOR_BUFFER_BIT) | (depth ? GL_DEPTH_BUFFER_BIT : 0);
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        if (bits) glClear(bits);
+        if (sceneDrawn) DrawScene(sceneOnly, windowOnly, worldUi, clear);
+        Clip(std::nullopt);
+        ui_->Draw(windowOnly);
+    }
+    opaque_.clear();
+    transparent_.clear();
+    overlay_.clear();
 
-    Camera* camera = Camera::main();
-    Color clear = camera ? camera->backgroundColor : Colors::Black;
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera && Engine::Current()) DrawScene(*camera);
-    if (Engine::Current()) ui_->Draw(width, height);
-    if (!overlayText_.empty()) ui_->DrawOverlayLabel(overlayText_, width, height);
-
+    Clip(std::nullopt);
     stats_.spriteDrawCalls = batch_.drawCalls();
     if (keptOnly) {
         target_.MarkKept();
@@ -146,8 +207,28 @@ void GlRenderer::DrawFrame(int width, int height, unsigned windowFramebuffer, bo
     textTextures_.Collect(frame_);
 }
 
-void GlRenderer::DrawScene(Camera& camera) {
-    glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+void GlRenderer::Clip(std::optional<FrameDamage::Box> box) {
+    if (box) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box->x, box->y, box->z, box->w);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+FrameDamage::Box GlRenderer::SceneToFrame(FrameDamage::Box b) const {
+    if (FrameDamage::Empty(b)) return b;
+    // The stretch filters between neighbouring scene pixels: a changed scene pixel reaches
+    // the frame's pixels a scene pixel around it.
+    const float fx = static_cast<float>(target_.width()) / static_cast<float>(target_.sceneWidth());
+    const float fy = static_cast<float>(target_.height()) / static_cast<float>(target_.sceneHeight());
+    const int pad = static_cast<int>(std::ceil(std::max(fx, fy))) + 1;
+    return FrameDamage::Around({b.x * fx, b.y * fy}, {(b.x + b.z) * fx, (b.y + b.w) * fy}, pad, target_.width(),
+                               target_.height());
+}
+
+bool GlRenderer::CollectScene(Camera& camera) {
+    viewProjection_ = camera.ProjectionMatrix() * camera.ViewMatrix();
     glm::vec3 camPos = camera.transform().Position();
     glm::vec3 camForward = camera.transform().Forward();
     cameraRight_ = camera.transform().Right();
@@ -166,7 +247,9 @@ void GlRenderer::DrawScene(Camera& camera) {
 
     if (frame_ % 600 == 0)   // the bounds of meshes that are gone
         std::erase_if(bounds_, [](const auto& entry) { return entry.second.owner.expired(); });
-    std::vector<Item> opaque, transparent, overlay;
+    auto& opaque = opaque_;
+    auto& transparent = transparent_;
+    auto& overlay = overlay_;
     SceneDrawables::ForEach([&](Component* c, SceneDrawables::Kind kind) {
         if (kind == SceneDrawables::Kind::Mesh) {
             auto* mr = static_cast<MeshRenderer*>(c);
@@ -209,51 +292,131 @@ void GlRenderer::DrawScene(Camera& camera) {
             transparent.push_back(std::move(it));
         }
     });
-
     // An empty scene (a splash, a menu of flat panels) keeps the cleared frame and costs no stretch.
-    bool scaled = target_.sceneScaled() && !(opaque.empty() && transparent.empty() && overlay.empty());
+    if (opaque.empty() && transparent.empty() && overlay.empty()) return false;
+
+    // Nearest first, so hidden surfaces fail the depth test before they are shaded.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    std::stable_sort(overlay.begin(), overlay.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    spriteVertices_.clear();
+    spriteIndices_.clear();
+    for (auto* list : {&opaque, &transparent, &overlay})
+        for (Item& it : *list) Prepare(it, camPos);
+    return true;
+}
+
+void GlRenderer::Prepare(Item& it, const glm::vec3& cameraPosition) {
+    FrameDamage::Fingerprint f;
+    f.Add(it.kind);
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    bool everywhere = false;
+    auto reach = [&](const glm::vec4& clip) {
+        if (!(clip.w > 1e-6f)) {
+            everywhere = true;   // at or behind the eye: its projection has no bounds
+            return;
+        }
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    };
+    if (it.kind == Item::Kind::Mesh) {
+        it.gpu = meshes_.Get(*it.mesh, it.owner, frame_);
+        if (!it.gpu) return;   // nothing to draw
+        const Material& m = *it.material;
+        uint64_t mainStamp = 0, maskStamp = 0;
+        it.mainTexture = textures_.Get(m.mainTexture(), frame_, &mainStamp);
+        const auto& mask = m.maskTextureName.empty() ? nullptr : m.GetTexture(m.maskTextureName);
+        if (mask) it.maskTexture = textures_.Get(mask, frame_, &maskStamp);
+        f.Add(it.gpu->stamp).Add(it.gpu->indexCount).Add(it.model);
+        f.Add(m.color).Add(m.unlit).Add(m.transparent).Add(m.overlay).Add(m.doubleSided).Add(m.maskColor);
+        f.Add(m.emission.has_value()).Add(m.emission ? *m.emission : Color{});
+        f.Add(m.mainTexture() != nullptr).Add(m.maskTextureName.empty());
+        f.Add(it.mainTexture).Add(mainStamp).Add(it.maskTexture).Add(maskStamp);
+        const Bounds& b = MeshBounds(*it.mesh, it.owner);
+        const glm::mat4 toClip = viewProjection_ * it.model;
+        for (int corner = 0; corner < 8; ++corner) {
+            glm::vec3 p((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                        (corner & 4) ? b.max.z : b.min.z);
+            reach(toClip * glm::vec4(p, 1));
+        }
+    } else {
+        BuildSprites(it, cameraPosition);
+        uint64_t stamp = 0;
+        if (it.kind == Item::Kind::Line) {
+            it.mainTexture = it.material ? textures_.Get(it.material->mainTexture(), frame_, &stamp) : textures_.White();
+        } else {
+            auto* ps = static_cast<ParticleSystem*>(it.component);
+            it.mainTexture = textures_.Get(ps->texture ? ps->texture : SoftDot(), frame_, &stamp);
+        }
+        f.Add(it.mainTexture).Add(stamp).Add(it.additive);
+        f.Bytes(spriteVertices_.data() + it.firstVertex, it.vertexCount * sizeof(SpriteBatch::Vertex));
+        f.Bytes(spriteIndices_.data() + it.firstIndex, it.indexCount * sizeof(uint32_t));
+        for (uint32_t i = 0; i < it.vertexCount; ++i) reach(viewProjection_ * spriteVertices_[it.firstVertex + i].position);
+    }
+    const int w = target_.sceneWidth(), h = target_.sceneHeight();
+    if (everywhere) {
+        it.box = {0, 0, w, h};
+        sceneDamage_.AddEverywhere(f.value());
+        return;
+    }
+    glm::vec2 size(static_cast<float>(w), static_cast<float>(h));
+    it.box = FrameDamage::Around((lo * 0.5f + 0.5f) * size, (hi * 0.5f + 0.5f) * size, 2, w, h);
+    sceneDamage_.Add(f.value(), it.box);
+}
+
+void GlRenderer::DrawScene(std::optional<FrameDamage::Box> only, std::optional<FrameDamage::Box> frameOnly,
+                           bool worldUi, Color clear) {
+    const bool scaled = target_.sceneScaled();
     if (scaled) {
         target_.BindForScene();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);   // the frame's clear colour is still set
+        Clip(only);
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    clip_ = only;
+    auto touches = [&](const Item& it) { return !only || !FrameDamage::Empty(FrameDamage::Intersect(it.box, *only)); };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     mesh_.Use();
     meshProgram_ = &mesh_;
-    // Nearest first, so hidden surfaces fail the depth test before they are shaded.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
-    for (const Item& it : opaque) DrawMesh(it, viewProjection);
+    if (!only || !FrameDamage::Empty(*only)) {
+        for (const Item& it : opaque_)
+            if (touches(it)) DrawMesh(it);
 
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Item& it : transparent) {
-        if (it.kind == Item::Kind::Mesh) {
-            mesh_.Use();
-            meshProgram_ = &mesh_;
-            DrawMesh(it, viewProjection);
-        } else {
-            DrawSprites(it, viewProjection, camPos);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Item& it : transparent_) {
+            if (!touches(it)) continue;
+            if (it.kind == Item::Kind::Mesh) {
+                mesh_.Use();
+                meshProgram_ = &mesh_;
+                DrawMesh(it);
+            } else {
+                DrawSprites(it);
+            }
+            ++stats_.transparentDrawn;
         }
-        ++stats_.transparentDrawn;
-    }
 
-    std::stable_sort(overlay.begin(), overlay.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    glDisable(GL_DEPTH_TEST);
-    mesh_.Use();
-    meshProgram_ = &mesh_;
-    for (const Item& it : overlay) {
-        if (it.material->transparent) glEnable(GL_BLEND);
-        else glDisable(GL_BLEND);
-        DrawMesh(it, viewProjection);
+        glDisable(GL_DEPTH_TEST);
+        mesh_.Use();
+        meshProgram_ = &mesh_;
+        for (const Item& it : overlay_) {
+            if (!touches(it)) continue;
+            if (it.material->transparent) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            DrawMesh(it);
+        }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    if (scaled) target_.EndScene(HasWorldSpaceCanvas());
+    glDisable(GL_DEPTH_TEST);
+    clip_.reset();
+    if (scaled) target_.EndScene(worldUi, frameOnly);
 }
 
 void GlRenderer::UseMeshProgram(const Material& m) {
@@ -285,7 +448,7 @@ float GlRenderer::ScreenHeight(const Bounds& bounds, const glm::mat4& model, con
     return 2 * radius / (distance * halfView) * 0.5f * static_cast<float>(target_.height());
 }
 
-void GlRenderer::SetMaterial(const Material& m, bool opaque) {
+void GlRenderer::SetMaterial(const Material& m, bool opaque, GLuint mainTexture, GLuint maskTexture) {
     UseMeshProgram(m);
     GlProgram& mesh_ = *meshProgram_;
     glUniform4fv(mesh_.Uniform("uColor"), 1, glm::value_ptr(m.color));
@@ -298,13 +461,12 @@ void GlRenderer::SetMaterial(const Material& m, bool opaque) {
     glUniform3fv(mesh_.Uniform("uAmbient"), 1, glm::value_ptr(ambient_));
 
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture(), frame_));
+    glBindTexture(GL_TEXTURE_2D, mainTexture);
     glUniform1i(mesh_.Uniform("uMainTex"), 0);
-    const auto& mask = m.maskTextureName.empty() ? nullptr : m.GetTexture(m.maskTextureName);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, mask ? textures_.Get(mask, frame_) : textures_.White());
+    glBindTexture(GL_TEXTURE_2D, maskTexture ? maskTexture : textures_.White());
     glUniform1i(mesh_.Uniform("uMaskTex"), 1);
-    glUniform1i(mesh_.Uniform("uHasMask"), mask ? 1 : 0);
+    glUniform1i(mesh_.Uniform("uHasMask"), maskTexture ? 1 : 0);
     glUniform4fv(mesh_.Uniform("uMaskColor"), 1, glm::value_ptr(m.maskColor));
     glActiveTexture(GL_TEXTURE0);
 
@@ -316,10 +478,10 @@ void GlRenderer::SetMaterial(const Material& m, bool opaque) {
     }
 }
 
-void GlRenderer::DrawMesh(const Item& it, const glm::mat4& viewProjection) {
-    const GpuMeshCache::Entry* gpu = meshes_.Get(*it.mesh, it.owner, frame_);
+void GlRenderer::DrawMesh(const Item& it) {
+    const GpuMeshCache::Entry* gpu = it.gpu;
     if (!gpu) return;
-    SetMaterial(*it.material, !it.material->transparent);
+    SetMaterial(*it.material, !it.material->transparent, it.mainTexture, it.maskTexture);
     glm::mat3 linear(it.model);
     float det = glm::determinant(linear);
     if (std::abs(det) < 1e-12f) return;   // scaled to nothing
@@ -328,7 +490,7 @@ void GlRenderer::DrawMesh(const Item& it, const glm::mat4& viewProjection) {
     glFrontFace(det > 0 ? GL_CW : GL_CCW);
     GlProgram& mesh_ = *meshProgram_;
     glUniformMatrix4fv(mesh_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-    glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -337,51 +499,45 @@ void GlRenderer::DrawMesh(const Item& it, const glm::mat4& viewProjection) {
     stats_.meshTriangles += gpu->indexCount / 3;
 }
 
-void GlRenderer::DrawSprites(const Item& it, const glm::mat4& viewProjection, const glm::vec3& cameraPosition) {
+void GlRenderer::BuildSprites(Item& it, const glm::vec3& cameraPosition) {
     auto& verts = spriteVertices_;
     auto& indices = spriteIndices_;
-    verts.clear();
-    indices.clear();
-    GLuint texture = textures_.White();
+    it.firstVertex = static_cast<uint32_t>(verts.size());
+    it.firstIndex = static_cast<uint32_t>(indices.size());
+    Mesh built;
+    Color tint = Colors::White;
     if (it.kind == Item::Kind::Line) {
-        auto* lr = static_cast<LineRenderer*>(it.component);
-        Mesh ribbon;
-        lr->BuildMesh(cameraPosition, ribbon);
-        Color tint = it.material ? it.material->color : Colors::White;
-        if (it.material) texture = textures_.Get(it.material->mainTexture(), frame_);
-        verts.reserve(ribbon.vertices.size());
-        for (size_t i = 0; i < ribbon.vertices.size(); ++i) {
-            Color c = (i < ribbon.colors.size() ? ribbon.colors[i] : Colors::White) * tint;
-            glm::vec2 uv = i < ribbon.uv.size() ? ribbon.uv[i] : glm::vec2(0);
-            verts.push_back({glm::vec4(ribbon.vertices[i], 1), uv, c});
-        }
-        indices.insert(indices.end(), ribbon.indices.begin(), ribbon.indices.end());
-    }
-    bool additive = false;
-    if (it.kind == Item::Kind::Particles) {
+        static_cast<LineRenderer*>(it.component)->BuildMesh(cameraPosition, built);
+        if (it.material) tint = it.material->color;
+    } else {
         auto* ps = static_cast<ParticleSystem*>(it.component);
-        Mesh quads;
-        ps->BuildBillboards(cameraRight_, cameraUp_, quads);
-        texture = textures_.Get(ps->texture ? ps->texture : SoftDot(), frame_);
-        additive = ps->additive;
-        verts.reserve(quads.vertices.size());
-        for (size_t i = 0; i < quads.vertices.size(); ++i) {
-            Color c = i < quads.colors.size() ? quads.colors[i] : Colors::White;
-            glm::vec2 uv = i < quads.uv.size() ? quads.uv[i] : glm::vec2(0);
-            verts.push_back({glm::vec4(quads.vertices[i], 1), uv, c});
-        }
-        indices.insert(indices.end(), quads.indices.begin(), quads.indices.end());
+        ps->BuildBillboards(cameraRight_, cameraUp_, built);
+        it.additive = ps->additive;
     }
-    if (indices.empty()) return;
-    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    verts.reserve(verts.size() + built.vertices.size());
+    for (size_t i = 0; i < built.vertices.size(); ++i) {
+        Color c = (i < built.colors.size() ? built.colors[i] : Colors::White) * tint;
+        glm::vec2 uv = i < built.uv.size() ? built.uv[i] : glm::vec2(0);
+        verts.push_back({glm::vec4(built.vertices[i], 1), uv, c});
+    }
+    indices.insert(indices.end(), built.indices.begin(), built.indices.end());
+    it.vertexCount = static_cast<uint32_t>(verts.size()) - it.firstVertex;
+    it.indexCount = static_cast<uint32_t>(indices.size()) - it.firstIndex;
+}
+
+void GlRenderer::DrawSprites(const Item& it) {
+    if (it.indexCount == 0) return;
+    if (it.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     glDisable(GL_CULL_FACE);
     sprite_.Use();
-    batch_.Begin(sprite_, viewProjection);
-    batch_.SetScissor(std::nullopt);
-    batch_.SetTexture(texture);
-    batch_.Add(verts.data(), verts.size(), indices.data(), indices.size());
+    batch_.Begin(sprite_, viewProjection_);
+    batch_.SetScissor(clip_);
+    batch_.SetTexture(it.mainTexture);
+    batch_.Add(spriteVertices_.data() + it.firstVertex, it.vertexCount, spriteIndices_.data() + it.firstIndex,
+               it.indexCount);
     batch_.Flush();
-    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Clip(clip_);   // the batch leaves the scissor test off
+    if (it.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 float GlRenderer::SceneScale(int height) const {

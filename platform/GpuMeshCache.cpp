@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/render/Mesh.h"
+#include "platform/GpuStamp.h"
 
 namespace {
 bool SameOwner(const std::weak_ptr<const void>& a, const std::shared_ptr<const void>& b) {
@@ -87,6 +88,7 @@ const GpuMeshCache::Entry* GpuMeshCache::Get(const Mesh& mesh, const std::shared
         e.drawable = Upload(mesh, e.vao, e.vbo, e.ibo, same ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW, e.indexCount);
         e.version = mesh.version();
         e.owner = owner;
+        e.stamp = NextGpuStamp();
         ++uploads_;
     }
     e.lastUsed = frame;

@@ -18,6 +18,7 @@ public:
         uint64_t version = 0;
         std::weak_ptr<const void> owner;
         uint64_t lastUsed = 0;
+        uint64_t stamp = 0;      // the upload it holds
         bool drawable = false;   // false for empty or broken meshes (bad indices)
     };
 

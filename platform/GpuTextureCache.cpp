@@ -1,6 +1,7 @@
 #include "platform/GpuTextureCache.h"
 
 #include "engine/render/Texture2D.h"
+#include "platform/GpuStamp.h"
 #include "platform/MipLevels.h"
 
 namespace {
@@ -38,7 +39,8 @@ GLuint GpuTextureCache::White() {
     return white_;
 }
 
-GLuint GpuTextureCache::Get(const std::shared_ptr<Texture2D>& texture, uint64_t frame) {
+GLuint GpuTextureCache::Get(const std::shared_ptr<Texture2D>& texture, uint64_t frame, uint64_t* stamp) {
+    if (stamp) *stamp = 0;
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return White();
     const Texture2D& t = *texture;
     // (Pixels let go after their upload are painted again only when needed.)
@@ -71,11 +73,13 @@ GLuint GpuTextureCache::Get(const std::shared_ptr<Texture2D>& texture, uint64_t 
         e.linear = t.linearFilter;
         e.repeat = t.repeat;
         e.owner = texture;
+        e.stamp = NextGpuStamp();
         ++uploads_;
         // Art that can be painted again needs no copy in memory beside the GPU's.
         texture->ReleasePixels();
     }
     e.lastUsed = frame;
+    if (stamp) *stamp = e.stamp;
     return e.id;
 }
 

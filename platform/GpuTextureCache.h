@@ -16,8 +16,9 @@ public:
     GpuTextureCache& operator=(const GpuTextureCache&) = delete;
     ~GpuTextureCache() { Clear(); }
 
-    // The GL texture for `texture` (null: the 1x1 white texture).
-    GLuint Get(const std::shared_ptr<Texture2D>& texture, uint64_t frame);
+    // The GL texture for `texture` (null: the 1x1 white texture); `stamp`, when asked, is the
+    // upload it holds (0 for the white texture).
+    GLuint Get(const std::shared_ptr<Texture2D>& texture, uint64_t frame, uint64_t* stamp = nullptr);
     GLuint White();
     void Collect(uint64_t frame, uint64_t maxIdleFrames = 600);
     void Clear();
@@ -32,6 +33,7 @@ private:
         bool linear = true, repeat = false;
         std::weak_ptr<Texture2D> owner;
         uint64_t lastUsed = 0;
+        uint64_t stamp = 0;
     };
     std::unordered_map<const Texture2D*, Entry> entries_;
     GLuint white_ = 0;

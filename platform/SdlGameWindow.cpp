@@ -6,6 +6,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -355,7 +356,8 @@ std::string SdlGameWindow::LastFrameStats() const {
     int samples = renderer_->samples();
     return std::to_string(s.meshesDrawn) + " mesh draws (" + std::to_string(s.meshTriangles) + " triangles), " +
            std::to_string(s.spriteDrawCalls) + " sprite draws, " +
-           (samples > 1 ? std::to_string(samples) + "x multisampling" : std::string("no multisampling"));
+           (samples > 1 ? std::to_string(samples) + "x multisampling" : std::string("no multisampling")) + ", " +
+           std::to_string(static_cast<int>(std::lround(s.redrawnShare * 100))) + "% of the frame drawn again";
 }
 
 void SdlGameWindow::SetOverlayText(std::string text) { renderer_->SetOverlayText(std::move(text)); }

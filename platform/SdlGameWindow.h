@@ -32,6 +32,7 @@ public:
     void HandleEvent(const SDL_Event& e);
     SDL_Window* sdlWindow() const { return window_; }
     bool gles() const { return gles_; }
+    GlRenderer& renderer() { return *renderer_; }
 
 private:
     SdlGameWindow() = default;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/GameWindow.h"
+#include "platform/GlRenderer.h"
 #include "platform/SdlGameWindow.h"
 
 namespace fs = std::filesystem;
@@ -460,6 +462,75 @@ TEST_F(WindowRenderTest, TextIsDrawnInsideItsRectInItsColour) {
         }
     EXPECT_GT(yellow, 50);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// A frame redraws only what changed since the last one and keeps the rest: each step of the
+// table must come out exactly as the same frame drawn whole, with the scene drawn smaller
+// and stretched (a software renderer) and at full size.
+TEST_F(WindowRenderTest, FramesDrawnInPartMatchTheSameFramesDrawnWhole) {
+    auto* sdl = dynamic_cast<SdlGameWindow*>(window);
+    ASSERT_NE(sdl, nullptr);
+    GlRenderer& renderer = sdl->renderer();
+    const float startScale = renderer.sceneScale();
+    Camera* cam = MakeCamera(Colors::Blue);
+    MakeQuad("Wall", Colors::Gray, 6, 2, false);
+    MeshRenderer* mover = MakeQuad("Mover", Colors::Red, 0.5f, 0);
+    MeshRenderer* glass = MakeQuad("Glass", Color(0, 1, 0, 0.5f), 0.8f, -1);
+    Object* lo = Object::Create("Sun");
+    lo->AddComponent<Light>()->ambientColor = Color(0.3f, 0.3f, 0.3f, 1);
+    auto* fx = Object::Create("Sparks")->AddComponent<ParticleSystem>();
+    fx->startSpeed = 0.6f;
+    fx->startSize = 0.3f;
+    fx->startLifetime = 100;
+    fx->startColor = fx->startColorMax = Colors::Yellow;
+    Canvas* c = MakeCanvas();
+    auto* badge = MakeGraphic<Image>(c->gameObject(), RectLayout::Centered({0, -300}, {120, 120}));
+    badge->color = Color(1, 0, 1, 1);
+    auto* label = MakeGraphic<Text>(c->gameObject(), RectLayout::At({0, 1}, {0, 0}, {540, 200}, {0, 1}));
+    label->text = "12";
+    label->fontSize = 120;
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool wholeFrame;   // the change reaches every pixel
+    };
+    const Step steps[] = {
+        {"nothing changes", [] {}, false},
+        {"a mesh moves", [&] { mover->transform().localPosition.x += 0.3f; }, false},
+        {"a transparent colour fades", [&] { glass->material->color.a = 0.25f; }, false},
+        {"a mesh behind a transparent one moves under it", [&] { mover->transform().localPosition = {0, 0, 0}; }, false},
+        {"particles are born and move", [&] { fx->Emit(4); }, false},
+        {"an image moves", [&] { badge->rectTransform()->anchoredPosition.x += 40; }, false},
+        {"a label changes", [&] { label->text = "345"; }, false},
+        {"a mesh is hidden", [&] { mover->gameObject()->SetActive(false); }, false},
+        {"a mesh is shown again", [&] { mover->gameObject()->SetActive(true); }, false},
+        {"the light turns", [&] { lo->transform.SetEulerAngles(lo->transform.EulerAngles() + glm::vec3(20, 10, 0)); }, true},
+        {"the camera turns", [&] { cam->transform().SetEulerAngles(cam->transform().EulerAngles() + glm::vec3(0, 5, 0)); }, true},
+        {"nothing changes after a whole frame", [] {}, false},
+    };
+    std::vector<uint8_t> whole;
+    for (float scale : {0.75f, 1.0f}) {
+        renderer.SetSceneScale(scale);
+        renderer.SetRedrawAll(true);
+        Frame();   // a new size of scene: drawn whole
+        renderer.SetRedrawAll(false);
+        for (const Step& step : steps) {
+            step.change();
+            Frame();
+            const float share = renderer.stats().redrawnShare;
+            renderer.SetRedrawAll(true);
+            window->Render();
+            ASSERT_TRUE(window->ReadFrame(whole, width, height));
+            renderer.SetRedrawAll(false);
+            size_t differing = 0;
+            for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != whole[i];
+            EXPECT_EQ(differing, 0u) << step.what << " (scene scale " << scale << ")";
+            if (step.wholeFrame) EXPECT_EQ(share, 1.0f) << step.what;
+            else EXPECT_LT(share, 0.5f) << step.what << " (scene scale " << scale << ")";
+        }
+    }
+    renderer.SetSceneScale(startScale);
 }
 
 TEST_F(WindowRenderTest, ScreenshotWritesAPngOfTheDrawableSize) {
