@@ -16,12 +16,22 @@ class FrameDamage {
 public:
     using Box = glm::ivec4;   // x, y, width, height in pixels, bottom row 0
 
-    // 64-bit FNV-1a over the bytes of what decides a draw.
+    // A 64-bit hash over the bytes of what decides a draw, eight bytes a step (the UI's
+    // vertices go through it every frame).
     class Fingerprint {
     public:
         Fingerprint& Bytes(const void* data, size_t size) {
             const auto* p = static_cast<const unsigned char*>(data);
-            for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+            for (; size >= 8; p += 8, size -= 8) {
+                uint64_t word;
+                std::memcpy(&word, p, 8);
+                Mix(word);
+            }
+            if (size) {
+                uint64_t word = 0;
+                std::memcpy(&word, p, size);
+                Mix(word ^ (uint64_t{size} << 56));
+            }
             return *this;
         }
         template <class T>
@@ -32,6 +42,10 @@ public:
         uint64_t value() const { return hash_; }
 
     private:
+        void Mix(uint64_t word) {
+            hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
+            hash_ ^= hash_ >> 32;
+        }
         uint64_t hash_ = 14695981039346656037ull;
     };
 

@@ -353,6 +353,10 @@ void GlRenderer::Prepare(Item& it, const glm::vec3& cameraPosition) {
         f.Bytes(spriteVertices_.data() + it.firstVertex, it.vertexCount * sizeof(SpriteBatch::Vertex));
         f.Bytes(spriteIndices_.data() + it.firstIndex, it.indexCount * sizeof(uint32_t));
         for (uint32_t i = 0; i < it.vertexCount; ++i) reach(viewProjection_ * spriteVertices_[it.firstVertex + i].position);
+        if (it.indexCount == 0) {
+            sceneDamage_.Add(f.value(), {0, 0, 0, 0});   // draws nothing
+            return;
+        }
     }
     const int w = target_.sceneWidth(), h = target_.sceneHeight();
     if (everywhere) {
