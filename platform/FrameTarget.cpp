@@ -5,10 +5,9 @@
 #include "engine/Log.h"
 
 namespace {
-// A frame buffer with a colour and (when asked) a depth-stencil render buffer of w x h
-// (multisampled when samples > 1). False, with nothing left behind, when the driver refuses
-// the combination.
-bool MakeBuffer(int w, int h, int samples, GLuint& fbo, GLuint& color, GLuint& depth, bool withDepth = true) {
+// A frame buffer with a colour and a depth-stencil render buffer of w x h (multisampled when
+// samples > 1). False, with nothing left behind, when the driver refuses the combination.
+bool MakeBuffer(int w, int h, int samples, GLuint& fbo, GLuint& color, GLuint& depth) {
     auto makeRb = [&](GLenum format) {
         GLuint rb = 0;
         glGenRenderbuffers(1, &rb);
@@ -20,13 +19,13 @@ bool MakeBuffer(int w, int h, int samples, GLuint& fbo, GLuint& color, GLuint& d
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     color = makeRb(GL_RGBA8);
-    depth = withDepth ? makeRb(GL_DEPTH24_STENCIL8) : 0;
+    depth = makeRb(GL_DEPTH24_STENCIL8);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &color);
-    if (depth) glDeleteRenderbuffers(1, &depth);
+    glDeleteRenderbuffers(1, &depth);
     fbo = color = depth = 0;
     return false;
 }
@@ -44,7 +43,6 @@ void FrameTarget::Release() {
     width_ = height_ = samples_ = sceneWidth_ = sceneHeight_ = 0;
     ready_ = false;
     hasFrame_ = false;
-    keptHoldsLast_ = false;
 }
 
 bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
@@ -76,7 +74,7 @@ bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
     }
     // With a smaller scene the frame usually goes straight onto the window: the kept buffer
     // waits until a frame is read back (at 1080 x 1920 it is 16 MB).
-    if (!sceneFbo_ && !MakeKept(true)) {
+    if (!sceneFbo_ && !MakeKept()) {
         Release();
         return false;
     }
@@ -86,18 +84,9 @@ bool FrameTarget::Ensure(int width, int height, int samples, float sceneScale) {
     return true;
 }
 
-bool FrameTarget::MakeKept(bool withDepth) {
-    if (keptFbo_ && (keptDepth_ || !withDepth)) return true;
-    if (keptFbo_) {
-        // A depth buffer only once something drawn into the full frame needs one.
-        glGenRenderbuffers(1, &keptDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, keptDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-        glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
-        return true;
-    }
-    if (MakeBuffer(width_, height_, 1, keptFbo_, keptColor_, keptDepth_, withDepth)) return true;
+bool FrameTarget::MakeKept() {
+    if (keptFbo_) return true;
+    if (MakeBuffer(width_, height_, 1, keptFbo_, keptColor_, keptDepth_)) return true;
     Log::Error("The renderer cannot create its frame buffer");
     return false;
 }
@@ -112,15 +101,9 @@ void FrameTarget::BindForScene() {
     glViewport(0, 0, sceneWidth_, sceneHeight_);
 }
 
-void FrameTarget::EndScene(bool keepDepth, std::optional<glm::ivec4> only) {
+void FrameTarget::EndScene(bool keepDepth) {
     if (!sceneFbo_) return;
-    // A blit is clipped by the scissor box.
-    if (only) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(only->x, only->y, only->z, only->w);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    glDisable(GL_SCISSOR_TEST);   // a blit is clipped by it
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, direct_ ? output_ : keptFbo_);
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -128,6 +111,10 @@ void FrameTarget::EndScene(bool keepDepth, std::optional<glm::ivec4> only) {
         glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
                           GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
     BindForDrawing();
+    if (!keepDepth) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
 }
 
 void FrameTarget::SetDirectOutput(GLuint framebuffer, bool direct) {
@@ -137,8 +124,7 @@ void FrameTarget::SetDirectOutput(GLuint framebuffer, bool direct) {
 
 void FrameTarget::BindForDrawing() {
     keptCurrent_ = false;
-    // With a scene of its own, the full frame needs a depth buffer only for UI placed in the world.
-    if (!direct_ && !drawFbo_ && !MakeKept(!sceneFbo_ || withDepth_)) direct_ = true;   // still shown, only not readable
+    if (!direct_ && !drawFbo_ && !MakeKept()) direct_ = true;   // still shown, only not readable
     glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? output_ : drawFbo_ ? drawFbo_ : keptFbo_);
     glViewport(0, 0, width_, height_);
 }
@@ -149,7 +135,6 @@ void FrameTarget::Finish(GLuint windowFramebuffer) {
         glBindFramebuffer(GL_FRAMEBUFFER, output_);
         hasFrame_ = true;
         keptCurrent_ = false;
-        keptHoldsLast_ = false;
         return;
     }
     if (!keptFbo_) return;
@@ -161,7 +146,6 @@ void FrameTarget::Finish(GLuint windowFramebuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer);
     hasFrame_ = true;
     keptCurrent_ = !drawFbo_;
-    keptHoldsLast_ = !drawFbo_;
 }
 
 bool FrameTarget::Read(std::vector<uint8_t>& rgba, int& width, int& height) {

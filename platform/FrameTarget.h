@@ -2,10 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 // The off-screen frame the renderer draws into (multisampled when asked and it can be),
 // copied once onto the window; the plain colour buffer keeps the frame for screenshots
@@ -23,27 +20,21 @@ public:
     void BindForDrawing();
     // The scene's buffer when it is drawn smaller, else the same as BindForDrawing.
     void BindForScene();
-    // Stretches the smaller scene over the full frame, or only inside `only` (pixels of the
-    // full frame), its depth too when asked (for UI placed in the world), and binds the full
-    // frame for the UI. Without the depth, the full frame's depth is left as it was.
-    void EndScene(bool keepDepth, std::optional<glm::ivec4> only = std::nullopt);
+    // Stretches the smaller scene (all of it, whatever the scissor box) over the full frame (its depth too when asked, for UI
+    // placed in the world) and binds the full frame for the UI.
+    void EndScene(bool keepDepth);
     bool sceneScaled() const { return sceneFbo_ != 0; }
     // With a smaller scene, the full frame may be drawn straight onto `framebuffer` (the
     // window), saving the copy; 0 draws into the kept buffer as usual. Then Read finds no
     // kept frame (keptCurrent false) until the frame is drawn again into the kept buffer.
     void SetDirectOutput(GLuint framebuffer, bool direct);
-    // The full frame needs depth (UI placed in the world is hidden by the scene).
-    void SetFrameDepth(bool needed) { withDepth_ = needed; }
     bool keptCurrent() const { return keptCurrent_; }
     // The frame just drawn into the kept buffer (not shown) is the one to read.
     void MarkKept() {
         hasFrame_ = true;
         keptCurrent_ = true;
-        keptHoldsLast_ = true;
     }
     bool hasFrame() const { return hasFrame_; }
-    // The kept buffer holds the frame last shown (so a frame may redraw only what changed).
-    bool keptHoldsLastFrame() const { return keptHoldsLast_; }
     // Counts the times the buffers were made: their contents are new each time.
     uint64_t generation() const { return generation_; }
     int sceneWidth() const { return sceneFbo_ ? sceneWidth_ : width_; }
@@ -59,7 +50,7 @@ public:
 
 private:
     void Release();
-    bool MakeKept(bool withDepth);   // the kept buffer, made when first needed
+    bool MakeKept();   // the kept buffer, made when first needed
     int width_ = 0, height_ = 0, samples_ = 0, requestedSamples_ = -1;
     GLuint drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;   // multisampled, when samples_ > 1
     GLuint keptFbo_ = 0, keptColor_ = 0, keptDepth_ = 0;
@@ -71,7 +62,5 @@ private:
     GLuint output_ = 0;
     bool hasFrame_ = false;
     bool keptCurrent_ = false;   // the kept buffer holds the last finished frame
-    bool keptHoldsLast_ = false;
-    bool withDepth_ = false;
     uint64_t generation_ = 0;
 };

@@ -128,74 +128,49 @@ void GlRenderer::DrawFrame(int width, int height, unsigned windowFramebuffer, bo
     stats_ = {};
     batch_.ResetStats();
     if (!target_.Ensure(width, height, samples_, SceneScale(height))) return;
-    Engine* engine = Engine::Current();
-    Camera* camera = Camera::main();
-    const bool worldUi = HasWorldSpaceCanvas();
-    Color clear = camera ? camera->backgroundColor : Colors::Black;
-
-    // Everything the frame will draw is listed first, so that what changed on screen since the
-    // last frame is known before a pixel is drawn.
-    const int sceneW = target_.sceneWidth(), sceneH = target_.sceneHeight();
-    sceneDamage_.Begin(sceneW, sceneH);
-    const bool sceneDrawn = camera && engine && CollectScene(*camera);
-    uiDamage_.Begin(width, height);
-    ui_->Collect(width, height, engine != nullptr, overlayText_, uiDamage_);
-    const bool ownSceneBuffer = sceneDrawn && target_.sceneScaled();
-
-    FrameDamage::Fingerprint whole;
-    whole.Add(target_.generation()).Add(width).Add(height).Add(sceneW).Add(sceneH).Add(clear);
-    whole.Add(worldUi).Add(sceneDrawn).Add(ownSceneBuffer);
-    FrameDamage::Fingerprint wholeScene = whole;
-    wholeScene.Add(viewProjection_).Add(lightDirection_).Add(lightColor_).Add(ambient_);
-    if (redrawAll_) {
-        sceneDamage_.Forget();
-        uiDamage_.Forget();
-    }
-    const FrameDamage::Box sceneBox = sceneDamage_.End(wholeScene.value());
-    const FrameDamage::Box uiBox = uiDamage_.End(whole.value());
-    FrameDamage::Box windowBox = FrameDamage::Union(ownSceneBuffer ? SceneToFrame(sceneBox) : sceneBox, uiBox);
-
-    // Where at most half the frame changed, the frame is drawn into the kept buffer and only
-    // the changes are drawn again next time; a frame that changes all over (a camera
-    // moving) goes straight onto the window instead, one copy fewer.
-    const int64_t area = int64_t{width} * height;
-    const bool keepable = target_.samples() <= 1 && !worldUi;
-    const bool small = keepable && FrameDamage::Area(windowBox) * 2 <= area;
-    const bool partial = small && !keptOnly && target_.keptHoldsLastFrame();
-    std::optional<FrameDamage::Box> windowOnly, sceneOnly;
-    if (partial) windowOnly = windowBox;
-    if (ownSceneBuffer) {
-        // The scene's own buffer keeps last frame's scene whatever became of the full frame.
-        sceneOnly = sceneBox;
-    } else {
-        sceneOnly = windowOnly;
-    }
-    stats_.redrawnShare = partial ? static_cast<float>(FrameDamage::Area(windowBox)) / static_cast<float>(area) : 1.0f;
-
     // Without UI placed in the world, the window needs no depth: the stretched scene and the
     // UI go straight onto it, one full-frame copy fewer.
-    target_.SetDirectOutput(windowFramebuffer, !keptOnly && !worldUi && !small);
-    target_.SetFrameDepth(worldUi);
-    if (!partial || !FrameDamage::Empty(windowBox)) {
-        target_.BindForDrawing();
-        Clip(windowOnly);
-        glDepthMask(GL_TRUE);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        // Screen-space UI needs no depth (the frame's depth buffer is then never touched), and
-        // a stretched scene covers every pixel.
-        const bool depth = worldUi || (sceneDrawn && !ownSceneBuffer);
-        const GLbitfield bits = (ownSceneBuffer ? 0 : GL_COLOR_BUFFER_BIT) | (depth ? GL_DEPTH_BUFFER_BIT : 0);
-        glClearColor(clear.r, clear.g, clear.b, 1);
-        if (bits) glClear(bits);
-        if (sceneDrawn) DrawScene(sceneOnly, windowOnly, worldUi, clear);
-        Clip(std::nullopt);
-        ui_->Draw(windowOnly);
+    const bool worldUi = HasWorldSpaceCanvas();
+    target_.SetDirectOutput(windowFramebuffer, !keptOnly && !worldUi);
+
+    Camera* camera = Camera::main();
+    Color clear = camera ? camera->backgroundColor : Colors::Black;
+    // The scene's draws are listed first, so that what changed in it since the last frame is
+    // known before a pixel is drawn.
+    sceneDamage_.Begin(target_.sceneWidth(), target_.sceneHeight());
+    const bool sceneDrawn = camera && Engine::Current() && CollectScene(*camera);
+    const bool ownBuffer = sceneDrawn && target_.sceneScaled();
+
+    target_.BindForDrawing();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    // A scene of its own buffer is stretched over every pixel of the frame.
+    glClear(ownBuffer ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (sceneDrawn) {
+        FrameDamage::Fingerprint whole;
+        whole.Add(target_.generation()).Add(clear).Add(viewProjection_);
+        whole.Add(lightDirection_).Add(lightColor_).Add(ambient_);
+        if (redrawAll_ || !ownBuffer) sceneDamage_.Forget();
+        const FrameDamage::Box changed = sceneDamage_.End(whole.value());
+        // The scene's own buffer still holds the last frame's scene: only what changed in it
+        // is drawn again. A scene drawn into the full frame is drawn whole.
+        std::optional<FrameDamage::Box> only;
+        if (ownBuffer) only = changed;
+        stats_.redrawnShare = ownBuffer ? static_cast<float>(FrameDamage::Area(changed)) /
+                                              static_cast<float>(target_.sceneWidth() * target_.sceneHeight())
+                                        : 1.0f;
+        DrawScene(only, worldUi, clear);
+    } else {
+        sceneDamage_.Forget();   // nothing in the scene's buffer to keep
     }
+    if (Engine::Current()) ui_->Draw(width, height);
+    if (!overlayText_.empty()) ui_->DrawOverlayLabel(overlayText_, width, height);
     opaque_.clear();
     transparent_.clear();
     overlay_.clear();
 
-    Clip(std::nullopt);
     stats_.spriteDrawCalls = batch_.drawCalls();
     if (keptOnly) {
         target_.MarkKept();
@@ -214,17 +189,6 @@ void GlRenderer::Clip(std::optional<FrameDamage::Box> box) {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-}
-
-FrameDamage::Box GlRenderer::SceneToFrame(FrameDamage::Box b) const {
-    if (FrameDamage::Empty(b)) return b;
-    // The stretch filters between neighbouring scene pixels: a changed scene pixel reaches
-    // the frame's pixels a scene pixel around it.
-    const float fx = static_cast<float>(target_.width()) / static_cast<float>(target_.sceneWidth());
-    const float fy = static_cast<float>(target_.height()) / static_cast<float>(target_.sceneHeight());
-    const int pad = static_cast<int>(std::ceil(std::max(fx, fy))) + 1;
-    return FrameDamage::Around({b.x * fx, b.y * fy}, {(b.x + b.z) * fx, (b.y + b.w) * fy}, pad, target_.width(),
-                               target_.height());
 }
 
 bool GlRenderer::CollectScene(Camera& camera) {
@@ -369,8 +333,7 @@ void GlRenderer::Prepare(Item& it, const glm::vec3& cameraPosition) {
     sceneDamage_.Add(f.value(), it.box);
 }
 
-void GlRenderer::DrawScene(std::optional<FrameDamage::Box> only, std::optional<FrameDamage::Box> frameOnly,
-                           bool worldUi, Color clear) {
+void GlRenderer::DrawScene(std::optional<FrameDamage::Box> only, bool worldUi, Color clear) {
     const bool scaled = target_.sceneScaled();
     if (scaled) {
         target_.BindForScene();
@@ -420,7 +383,8 @@ void GlRenderer::DrawScene(std::optional<FrameDamage::Box> only, std::optional<F
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     clip_.reset();
-    if (scaled) target_.EndScene(worldUi, frameOnly);
+    glDisable(GL_SCISSOR_TEST);
+    if (scaled) target_.EndScene(worldUi);
 }
 
 void GlRenderer::UseMeshProgram(const Material& m) {

@@ -34,7 +34,7 @@ public:
     struct Stats {
         size_t meshesDrawn = 0, transparentDrawn = 0, spriteDrawCalls = 0, graphicsDrawn = 0, textsDrawn = 0;
         size_t meshTriangles = 0;
-        float redrawnShare = 1;   // of the frame's pixels, drawn again (the rest kept from the last frame)
+        float redrawnShare = 1;   // of the scene's pixels, drawn again (the rest kept from the last frame)
     };
 
     GlRenderer();
@@ -54,7 +54,7 @@ public:
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
     const Stats& stats() const { return stats_; }
-    // Every frame drawn whole (to compare looks and costs), or only what changed since the last.
+    // Every frame's scene drawn whole (to compare looks and costs), or only what changed in it since the last.
     void SetRedrawAll(bool all) { redrawAll_ = all; }
     // The 3D scene's scale on each axis, 1 for full size (a software renderer starts smaller).
     void SetSceneScale(float scale) { sceneScale_ = scale > 0 && scale <= 1 ? scale : 1; }
@@ -82,16 +82,13 @@ private:
     void Prepare(Item& item, const glm::vec3& cameraPosition);
     void BuildSprites(Item& item, const glm::vec3& cameraPosition);
     // Draws the listed scene (only inside `only`, in the scene's pixels, when given) and
-    // stretches it over the frame (only inside `frameOnly`) when it has a buffer of its own.
-    void DrawScene(std::optional<FrameDamage::Box> only, std::optional<FrameDamage::Box> frameOnly, bool worldUi,
-                   Color clear);
+    // stretches it over the frame when it has a buffer of its own.
+    void DrawScene(std::optional<FrameDamage::Box> only, bool worldUi, Color clear);
     void DrawMesh(const Item& item);
     void DrawSprites(const Item& item);
     void SetMaterial(const Material& m, bool opaque, GLuint mainTexture, GLuint maskTexture);
     // Scissors drawing to the box; nullopt draws everywhere.
     static void Clip(std::optional<FrameDamage::Box> box);
-    // A box of the scene's own buffer as the frame's pixels its stretch reaches.
-    FrameDamage::Box SceneToFrame(FrameDamage::Box box) const;
     // A mesh's bounds, worked out again only when its geometry changed (each is a walk over
     // its vertices), however many renderers share it. `owner` keeps the mesh alive.
     struct Bounds {
@@ -126,7 +123,7 @@ private:
     std::string overlayText_;
     std::vector<Item> opaque_, transparent_, overlay_;   // this frame's scene, in drawing order
     glm::mat4 viewProjection_{1};
-    FrameDamage sceneDamage_, uiDamage_;
+    FrameDamage sceneDamage_;
     std::optional<FrameDamage::Box> clip_;   // the scene's scissor box while it is drawn
     bool redrawAll_ = false;
     std::vector<SpriteBatch::Vertex> spriteVertices_;

@@ -357,7 +357,7 @@ std::string SdlGameWindow::LastFrameStats() const {
     return std::to_string(s.meshesDrawn) + " mesh draws (" + std::to_string(s.meshTriangles) + " triangles), " +
            std::to_string(s.spriteDrawCalls) + " sprite draws, " +
            (samples > 1 ? std::to_string(samples) + "x multisampling" : std::string("no multisampling")) + ", " +
-           std::to_string(static_cast<int>(std::lround(s.redrawnShare * 100))) + "% of the frame drawn again";
+           std::to_string(static_cast<int>(std::lround(s.redrawnShare * 100))) + "% of the scene drawn again";
 }
 
 void SdlGameWindow::SetOverlayText(std::string text) { renderer_->SetOverlayText(std::move(text)); }

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/GpuStamp.h"
-
 namespace {
 std::string Key(std::string_view text, const char* format, auto... values) {
     char head[96];
@@ -27,7 +25,6 @@ const TextTextureCache::Entry& TextTextureCache::Get(const Request& r, uint64_t 
     }
     Entry e;
     e.lastUsed = frame;
-    e.stamp = NextGpuStamp();
     TextRasterizer::Block block = rasterizer_.Layout(r.text, r.bold, r.lineHeight, r.wrapWidth, r.lineSpacing);
     TextRasterizer::Image img = rasterizer_.Render(block, r.bold, r.alignX);
     ++rasterised_;

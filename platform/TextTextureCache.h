@@ -25,7 +25,6 @@ public:
         GLuint texture = 0;
         int width = 0, height = 0;   // pixels of the text block
         uint64_t lastUsed = 0;
-        uint64_t stamp = 0;   // a new one for each label made
     };
 
     explicit TextTextureCache(TextRasterizer& rasterizer) : rasterizer_(rasterizer) {}

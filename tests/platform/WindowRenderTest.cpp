@@ -464,14 +464,15 @@ TEST_F(WindowRenderTest, TextIsDrawnInsideItsRectInItsColour) {
     EXPECT_EQ(elsewhere, 0);
 }
 
-// A frame redraws only what changed since the last one and keeps the rest: each step of the
-// table must come out exactly as the same frame drawn whole, with the scene drawn smaller
-// and stretched (a software renderer) and at full size.
-TEST_F(WindowRenderTest, FramesDrawnInPartMatchTheSameFramesDrawnWhole) {
+// A scene drawn smaller in a buffer of its own (a software renderer) draws again only what
+// changed in it since the last frame and keeps the rest: each step of the table must come
+// out exactly as the same frame drawn whole.
+TEST_F(WindowRenderTest, ScenesDrawnInPartMatchTheSameScenesDrawnWhole) {
     auto* sdl = dynamic_cast<SdlGameWindow*>(window);
     ASSERT_NE(sdl, nullptr);
     GlRenderer& renderer = sdl->renderer();
     const float startScale = renderer.sceneScale();
+    renderer.SetSceneScale(0.75f);
     Camera* cam = MakeCamera(Colors::Blue);
     MakeQuad("Wall", Colors::Gray, 6, 2, false);
     MeshRenderer* mover = MakeQuad("Mover", Colors::Red, 0.5f, 0);
@@ -493,7 +494,7 @@ TEST_F(WindowRenderTest, FramesDrawnInPartMatchTheSameFramesDrawnWhole) {
     struct Step {
         const char* what;
         std::function<void()> change;
-        bool wholeFrame;   // the change reaches every pixel
+        bool wholeScene;   // the change reaches every pixel of the scene
     };
     const Step steps[] = {
         {"nothing changes", [] {}, false},
@@ -501,34 +502,33 @@ TEST_F(WindowRenderTest, FramesDrawnInPartMatchTheSameFramesDrawnWhole) {
         {"a transparent colour fades", [&] { glass->material->color.a = 0.25f; }, false},
         {"a mesh behind a transparent one moves under it", [&] { mover->transform().localPosition = {0, 0, 0}; }, false},
         {"particles are born and move", [&] { fx->Emit(4); }, false},
-        {"an image moves", [&] { badge->rectTransform()->anchoredPosition.x += 40; }, false},
-        {"a label changes", [&] { label->text = "345"; }, false},
+        {"an image over the scene moves", [&] { badge->rectTransform()->anchoredPosition.x += 40; }, false},
+        {"a label over the scene changes", [&] { label->text = "345"; }, false},
         {"a mesh is hidden", [&] { mover->gameObject()->SetActive(false); }, false},
         {"a mesh is shown again", [&] { mover->gameObject()->SetActive(true); }, false},
-        {"the light turns", [&] { lo->transform.SetEulerAngles(lo->transform.EulerAngles() + glm::vec3(20, 10, 0)); }, true},
-        {"the camera turns", [&] { cam->transform().SetEulerAngles(cam->transform().EulerAngles() + glm::vec3(0, 5, 0)); }, true},
-        {"nothing changes after a whole frame", [] {}, false},
+        {"the light turns", [&] { lo->transform.SetEulerAngles({20, 10, 0}); }, true},
+        {"the camera turns", [&] { cam->transform().SetEulerAngles({0, 5, 0}); }, true},
+        {"the sparks move on after a whole frame", [] {}, false},
     };
+    renderer.SetRedrawAll(true);
+    Frame();
+    renderer.SetRedrawAll(false);
     std::vector<uint8_t> whole;
-    for (float scale : {0.75f, 1.0f}) {
-        renderer.SetSceneScale(scale);
+    for (const Step& step : steps) {
+        step.change();
+        engine->Step(1 / 60.f);
+        window->Render();
+        const float share = renderer.stats().redrawnShare;   // reading the frame back draws it again
+        ASSERT_TRUE(window->ReadFrame(pixels, width, height));
         renderer.SetRedrawAll(true);
-        Frame();   // a new size of scene: drawn whole
+        window->Render();
+        ASSERT_TRUE(window->ReadFrame(whole, width, height));
         renderer.SetRedrawAll(false);
-        for (const Step& step : steps) {
-            step.change();
-            Frame();
-            const float share = renderer.stats().redrawnShare;
-            renderer.SetRedrawAll(true);
-            window->Render();
-            ASSERT_TRUE(window->ReadFrame(whole, width, height));
-            renderer.SetRedrawAll(false);
-            size_t differing = 0;
-            for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != whole[i];
-            EXPECT_EQ(differing, 0u) << step.what << " (scene scale " << scale << ")";
-            if (step.wholeFrame) EXPECT_EQ(share, 1.0f) << step.what;
-            else EXPECT_LT(share, 0.5f) << step.what << " (scene scale " << scale << ")";
-        }
+        size_t differing = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != whole[i];
+        EXPECT_EQ(differing, 0u) << step.what;
+        if (step.wholeScene) EXPECT_EQ(share, 1.0f) << step.what;
+        else EXPECT_LT(share, 0.5f) << step.what;
     }
     renderer.SetSceneScale(startScale);
 }
