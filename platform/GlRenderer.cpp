@@ -156,11 +156,13 @@ void GlRenderer::DrawFrame(int width, int height, unsigned windowFramebuffer, bo
         const FrameDamage::Box changed = sceneDamage_.End(whole.value());
         // The scene's own buffer still holds the last frame's scene: only what changed in it
         // is drawn again. A scene drawn into the full frame is drawn whole.
+        // Where most of it changed, all of it is drawn: a clear of the whole buffer is nearly
+        // free, one inside a box is drawn like any other shape.
+        const float share = static_cast<float>(FrameDamage::Area(changed)) /
+                            static_cast<float>(target_.sceneWidth() * target_.sceneHeight());
         std::optional<FrameDamage::Box> only;
-        if (ownBuffer) only = changed;
-        stats_.redrawnShare = ownBuffer ? static_cast<float>(FrameDamage::Area(changed)) /
-                                              static_cast<float>(target_.sceneWidth() * target_.sceneHeight())
-                                        : 1.0f;
+        if (ownBuffer && share <= 0.7f) only = changed;
+        stats_.redrawnShare = only ? share : 1.0f;
         DrawScene(only, worldUi, clear);
     } else {
         sceneDamage_.Forget();   // nothing in the scene's buffer to keep
