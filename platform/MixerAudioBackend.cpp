@@ -41,8 +41,7 @@ std::shared_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
     b->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (b->device_ == 0) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return nullptr;   // its destructor quits the audio subsystem
     }
     SDL_PauseAudioDevice(b->device_, 0);
     return b;
