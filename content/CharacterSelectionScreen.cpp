@@ -24,7 +24,7 @@ constexpr float kAvatarSpacing = 0.6f;   // each avatar this far left or right o
 const Color kGold = ColorHex(0xFFD54F);
 
 AudioClipPtr ConfirmChime() {
-    static AudioClipPtr clip = [] {
+    static AudioClipPtr clip = AudioClip::Deferred("ConfirmChime", [] {
         S::Samples s;
         const int notes[] = {3, 10, 15};   // C5 G5 C6
         for (int i = 0; i < 3; ++i) {
@@ -34,7 +34,7 @@ AudioClipPtr ConfirmChime() {
         }
         S::Normalize(s, 0.8f);
         return S::ToClip("ConfirmChime", s);
-    }();
+    });
     return clip;
 }
 
@@ -54,11 +54,11 @@ AudioClipPtr Hooray(float baseHz, const char* name) {
 }
 
 AudioClipPtr MaleHooray() {
-    static AudioClipPtr clip = Hooray(140, "MaleHurray");
+    static AudioClipPtr clip = AudioClip::Deferred("MaleHurray", [] { return Hooray(140, "MaleHurray"); });
     return clip;
 }
 AudioClipPtr FemaleHooray() {
-    static AudioClipPtr clip = Hooray(240, "FemaleHurray");
+    static AudioClipPtr clip = AudioClip::Deferred("FemaleHurray", [] { return Hooray(240, "FemaleHurray"); });
     return clip;
 }
 

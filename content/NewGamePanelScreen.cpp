@@ -123,7 +123,7 @@ void PopWhenShown(Object* o) {
 }
 
 AudioClipPtr WhooshClip() {
-    static AudioClipPtr clip = [] {
+    static AudioClipPtr clip = AudioClip::Deferred("NewGameWhoosh", [] {
         auto s = S::Noise(0.5f, 0.6f, 21);
         S::LowPass(s, 1800);
         S::Envelope(s, 0.15f, 0.1f, 0.6f, 0.25f);
@@ -132,25 +132,25 @@ AudioClipPtr WhooshClip() {
         S::Mix(s, rise);
         S::Normalize(s, 0.7f);
         return S::ToClip("NewGameWhoosh", s);
-    }();
+    });
     return clip;
 }
 
 AudioClipPtr UnlockChime() {
-    static AudioClipPtr clip = [] {
+    static AudioClipPtr clip = AudioClip::Deferred("UnlockChime", [] {
         std::vector<S::Partial> partials{{1, 0.5f, 3}, {2, 0.3f, 4}, {3, 0.15f, 6}, {4.2f, 0.08f, 8}};
         S::Samples s;
         S::Mix(s, S::Partials(S::NoteFrequency(10), 1.0f, partials), 0);      // G5
         S::Mix(s, S::Partials(S::NoteFrequency(15), 1.2f, partials), 0.12f);  // C6
         S::Normalize(s, 0.8f);
         return S::ToClip("UnlockChime", s);
-    }();
+    });
     return clip;
 }
 
 // The strip's ratchet: a tick every 60 ms, made to loop.
 AudioClipPtr TickLoop() {
-    static AudioClipPtr clip = [] {
+    static AudioClipPtr clip = AudioClip::Deferred("StripTicks", [] {
         S::Samples s = S::Silence(0.48f);
         for (int i = 0; i < 8; ++i) {
             auto tick = S::Tone(2400, 0.012f, Wave::Square, 0.3f);
@@ -158,7 +158,7 @@ AudioClipPtr TickLoop() {
             S::Mix(s, tick, 0.06f * i);
         }
         return S::ToClip("StripTicks", s);
-    }();
+    });
     return clip;
 }
 

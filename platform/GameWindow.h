@@ -29,7 +29,7 @@ struct WindowOptions {
 
 // The desktop window: SDL2 events into engine Input (the mouse acts as the finger),
 // an OpenGL ES 3 renderer of the loaded scenes, the UI above them and the overlays,
-// and SDL_mixer audio. The only place that talks to SDL and GL.
+// and SDL audio with our own mixer. The only place that talks to SDL and GL.
 class GameWindow {
 public:
     // Null with `error` set when no display can be opened.

@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_audio.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -6,13 +8,12 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "platform/PcmMixer.h"
 
-struct Mix_Chunk;
-
-// Sound output through SDL_mixer. Clips are converted once (float PCM to the device format)
-// and kept while the clip lives; one-shots take any free channel (the oldest is cut when
-// all are busy) and looping voices prefer the reserved channel 0, so music never steals
-// or is stolen by effects. All calls come from the main thread.
+// Sound output through an SDL audio device fed by our own mixer (PcmMixer): the game makes
+// every sound itself, so no decoder library is needed. Clips at the device rate with one or
+// two channels play straight from their samples; any other is converted once and kept
+// while the clip lives. All calls come from the main thread; the device's callback mixes.
 class MixerAudioBackend : public AudioBackend {
 public:
     // Opens the audio device; null with `error` when there is none.
@@ -26,37 +27,30 @@ public:
     void SetVoiceVolume(VoiceId voice, float volume) override;
     void SetMasterVolume(float volume) override;
 
-    // Frees the converted sound of clips that are gone and the finished partial voices.
+    // Frees the samples of ended voices and the converted sound of clips that are gone.
     void Collect();
-    // Converted bytes of a clip in the device format (test and benchmark aid); 0 when not cached.
+    // Bytes of a clip's converted copy (test and benchmark aid); 0 when it plays from its own samples.
     size_t ConvertedBytes(uint64_t clipId) const;
     bool IsVoiceActive(VoiceId voice) const;
+    int VoiceChannel(VoiceId voice) const;   // -1 when the voice has ended
 
     static constexpr int ChannelCount = 32;
-    static constexpr int MusicChannel = 0;
+    static constexpr int MusicChannel = PcmMixer::MusicChannel;
+    static constexpr int Frequency = 44100;
+    static constexpr int OutChannels = 2;
 
 private:
     MixerAudioBackend() = default;
-    struct Sound {
+    static void Callback(void* self, Uint8* stream, int len);
+    struct Converted {
         std::weak_ptr<const AudioClip> clip;
-        std::vector<uint8_t> data;
-        Mix_Chunk* chunk = nullptr;
+        std::shared_ptr<const std::vector<float>> samples;
+        int channels = 0;
     };
-    struct Channel {
-        VoiceId voice = 0;
-        uint64_t clipId = 0;
-        Mix_Chunk* partial = nullptr;    // a voice started part-way in
-        std::vector<uint8_t> partialData;
-    };
-    Sound* Convert(const std::shared_ptr<const AudioClip>& clip);
-    int ChannelOf(VoiceId voice) const;   // -1 when the voice has ended or was replaced
-    void FreePartial(Channel& c);
+    // The clip's samples as the mixer plays them; false when it has none that can play.
+    bool PcmOf(const std::shared_ptr<const AudioClip>& clip, PcmMixer::Pcm& out);
 
-    int frequency_ = 44100, outChannels_ = 2;
-    uint16_t format_ = 0;
-    int frameBytes_ = 4;
-    std::unordered_map<uint64_t, Sound> sounds_;
-    std::vector<Channel> channels_;
-    std::unordered_map<VoiceId, int> voices_;
-    VoiceId next_ = 1;
+    SDL_AudioDeviceID device_ = 0;
+    PcmMixer mixer_{OutChannels, ChannelCount};
+    std::unordered_map<uint64_t, Converted> converted_;
 };

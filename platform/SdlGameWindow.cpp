@@ -8,7 +8,10 @@
 #endif
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Input.h"
@@ -41,6 +44,23 @@ int QueryGraphicsMemoryMb() {
 }
 
 // Whether an audio device could open: a driver asked for, a sound server, or a card.
+// The game takes no typed text, so X's table of compose sequences (over half a megabyte
+// once parsed) would be of no use: the input method opens with an empty one. The
+// variable is put back at once, so a program the game starts (a browser) has the player's.
+bool InitVideoWithoutComposeTable() {
+#if defined(__EMSCRIPTEN__)
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+#else
+    const char* before = std::getenv("XCOMPOSEFILE");
+    std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (saved) setenv("XCOMPOSEFILE", saved->c_str(), 1);
+    else unsetenv("XCOMPOSEFILE");
+    return ok;
+#endif
+}
+
 bool SoundOutputLikely() {
 #ifdef __EMSCRIPTEN__
     return true;   // the browser's Web Audio, held until the first tap
@@ -95,7 +115,7 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& option
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 #endif
     std::unique_ptr<SdlGameWindow> w(new SdlGameWindow());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!InitVideoWithoutComposeTable()) {
         error = std::string("the display does not open: ") + SDL_GetError();
         return nullptr;
     }

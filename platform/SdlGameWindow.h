@@ -10,7 +10,7 @@ class GlRenderer;
 class MixerAudioBackend;
 
 // GameWindow on SDL2: a resizable high-DPI window with a GL ES 3.0 context (desktop GL 3.3
-// core when ES is not offered), events mapped to engine input, SDL_mixer sound.
+// core when ES is not offered), events mapped to engine input, sound through our own mixer.
 class SdlGameWindow : public GameWindow {
 public:
     static std::unique_ptr<SdlGameWindow> Create(const WindowOptions& options, std::string& error);

@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$1"; shift
 
 packages=(build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libglm-dev
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
   libegl-mesa0 libgl1-mesa-dri libglx-mesa0

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 
-// Where sound actually comes out. The platform installs one (SDL_mixer); without one
+// Where sound actually comes out. The platform installs one (an SDL audio device); without one
 // every audio call still keeps its logical state (what is playing, for how long) and is
 // silent. The engine decides when a voice ends: a backend plays a non-looping voice to
 // its end by itself, and StopVoice on a voice that has already ended must be harmless.

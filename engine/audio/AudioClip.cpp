@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/audio/AudioBackend.h"
+
 namespace {
 std::atomic<uint64_t> gNextClipId{1};
 }
@@ -35,4 +37,18 @@ void AudioClip::Make() const {
     channels_ = m.channels_;
     frequency_ = m.frequency_;
     samples_ = made.use_count() == 1 ? std::move(made->samples_) : m.samples_;
+}
+
+void AudioClip::Measure() const {
+    if (AudioBackend::Current()) {
+        Make();   // it will be heard: keep what was made
+        return;
+    }
+    Maker keep = make_;
+    Make();
+    if (samples_.empty()) return;   // a maker that fails leaves an empty clip for good
+    knownFrames_ = samples_.size() / static_cast<size_t>(channels_);
+    knownFrequency_ = frequency_;
+    std::vector<float>().swap(samples_);
+    make_ = std::move(keep);
 }

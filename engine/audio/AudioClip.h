@@ -14,7 +14,9 @@ public:
     // A clip made by `make` the first time its samples, channels or rate are read, so a
     // sound that is never heard is never synthesised. `knownFrames` and `knownFrequency`,
     // when given, answer frames() and length() without making it (a muted loop only needs
-    // its length); they must match what `make` returns.
+    // its length); they must match what `make` returns. Without them, and with no sound
+    // output installed, the clip is made once to learn its length and its samples let go
+    // (made again if a device ever asks for them).
     using Maker = std::function<std::shared_ptr<AudioClip>()>;
     static std::shared_ptr<AudioClip> Deferred(std::string name, Maker make, size_t knownFrames = 0,
                                                int knownFrequency = 44100);
@@ -22,8 +24,14 @@ public:
     const std::string& name() const { return name_; }
     int channels() const { return Made().channels_; }
     int frequency() const { return knownFrames_ ? knownFrequency_ : Made().frequency_; }   // frames per second
-    size_t frames() const { return knownFrames_ ? knownFrames_ : Made().samples_.size() / channels_; }
-    float length() const { return static_cast<float>(frames()) / frequency(); }   // seconds
+    size_t frames() const {
+        if (!knownFrames_ && make_) Measure();
+        return knownFrames_ ? knownFrames_ : samples_.size() / channels_;
+    }
+    float length() const {   // seconds
+        size_t n = frames();
+        return static_cast<float>(n) / frequency();
+    }
     const std::vector<float>& samples() const { return Made().samples_; }
     bool made() const { return !make_; }
     // Unique for the process, so a backend can cache converted data per clip.
@@ -35,6 +43,7 @@ private:
         return *this;
     }
     void Make() const;
+    void Measure() const;
 
     std::string name_;
     mutable std::vector<float> samples_;
@@ -42,8 +51,8 @@ private:
     mutable int frequency_;
     uint64_t id_;
     mutable Maker make_;
-    size_t knownFrames_ = 0;
-    int knownFrequency_ = 44100;
+    mutable size_t knownFrames_ = 0;
+    mutable int knownFrequency_ = 44100;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

@@ -347,6 +347,16 @@ void MeshBuilder::SetColor(Mesh& mesh, Color color) {
 
 MeshPtr MeshBuilder::Merge(const std::vector<Part>& parts, std::string name) {
     Mesh out;
+    // Sized once: a merged room or body lives as long as its scene, and grown buffers
+    // would keep up to twice the memory they hold.
+    size_t vertexTotal = 0, indexTotal = 0;
+    for (const Part& part : parts)
+        if (part.mesh) vertexTotal += part.mesh->vertices.size(), indexTotal += part.mesh->indices.size();
+    out.vertices.reserve(vertexTotal);
+    out.normals.reserve(vertexTotal);
+    out.uv.reserve(vertexTotal);
+    out.colors.reserve(vertexTotal);
+    out.indices.reserve(indexTotal);
     for (const Part& part : parts) {
         if (!part.mesh) continue;
         Mesh piece = *part.mesh;

@@ -96,15 +96,13 @@ constexpr float kMarkX = 250;
 std::shared_ptr<Texture2D> BubbleTexture() {
     static auto tex = [] {
         const int w = 470, h = 190;
-        auto t = Texture2D::Create(w, h, Colors::Clear, "SpeechBubble");
-        Painter p(*t, 1);
-        Color outline = ColorHex(0x37474F);
-        p.RoundRect({0, 30}, {float(w), float(h)}, 46, outline);
-        p.Polygon({{200, 36}, {250, 36}, {215, 0}}, outline);
-        p.RoundRect({5, 35}, {w - 5.0f, h - 5.0f}, 41, Colors::White);
-        p.Polygon({{205, 40}, {244, 40}, {217, 8}}, Colors::White);
-        t->Apply();
-        return t;
+        return Painter::PaintLater(Texture2D::Create(w, h, Colors::Clear, "SpeechBubble"), 1, [=](Painter& p) {
+            Color outline = ColorHex(0x37474F);
+            p.RoundRect({0, 30}, {float(w), float(h)}, 46, outline);
+            p.Polygon({{200, 36}, {250, 36}, {215, 0}}, outline);
+            p.RoundRect({5, 35}, {w - 5.0f, h - 5.0f}, 41, Colors::White);
+            p.Polygon({{205, 40}, {244, 40}, {217, 8}}, Colors::White);
+        });
     }();
     return tex;
 }
@@ -114,13 +112,15 @@ std::shared_ptr<Texture2D> BorderTexture() {
     static auto tex = [] {
         const int w = 135, h = 240;
         auto t = Texture2D::Create(w, h, Colors::Clear, "ScreenBorder");
-        const float band = 16;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float d = std::min({float(x), float(y), float(w - 1 - x), float(h - 1 - y)});
-                float a = std::clamp(1.0f - d / band, 0.0f, 1.0f);
-                t->SetPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
-            }
+        t->PaintLater([](Texture2D& t) {
+            const float band = 16;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    float d = std::min({float(x), float(y), float(w - 1 - x), float(h - 1 - y)});
+                    float a = std::clamp(1.0f - d / band, 0.0f, 1.0f);
+                    t.SetPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
+                }
+        });
         t->Apply();
         return t;
     }();
@@ -129,53 +129,45 @@ std::shared_ptr<Texture2D> BorderTexture() {
 
 std::shared_ptr<Texture2D> TickTexture() {
     static auto tex = [] {
-        auto t = Texture2D::Create(128, 128, Colors::Clear, "Tick");
-        Painter p(*t, 128);
-        p.Polyline({{0.18f, 0.52f}, {0.42f, 0.26f}, {0.84f, 0.76f}}, 0.14f, Colors::White);
-        t->Apply();
-        return t;
+        return Painter::PaintLater(Texture2D::Create(128, 128, Colors::Clear, "Tick"), 128, [=](Painter& p) {
+            p.Polyline({{0.18f, 0.52f}, {0.42f, 0.26f}, {0.84f, 0.76f}}, 0.14f, Colors::White);
+        });
     }();
     return tex;
 }
 
 std::shared_ptr<Texture2D> CrossTexture() {
     static auto tex = [] {
-        auto t = Texture2D::Create(128, 128, Colors::Clear, "Cross");
-        Painter p(*t, 128);
-        p.Line({0.22f, 0.22f}, {0.78f, 0.78f}, 0.14f, Colors::White);
-        p.Line({0.22f, 0.78f}, {0.78f, 0.22f}, 0.14f, Colors::White);
-        t->Apply();
-        return t;
+        return Painter::PaintLater(Texture2D::Create(128, 128, Colors::Clear, "Cross"), 128, [=](Painter& p) {
+            p.Line({0.22f, 0.22f}, {0.78f, 0.78f}, 0.14f, Colors::White);
+            p.Line({0.22f, 0.78f}, {0.78f, 0.22f}, 0.14f, Colors::White);
+        });
     }();
     return tex;
 }
 
 std::shared_ptr<Texture2D> SmileyTexture() {
     static auto tex = [] {
-        auto t = Texture2D::Create(64, 64, Colors::Clear, "Smiley");
-        Painter p(*t, 64);
-        p.Circle({0.5f, 0.5f}, 0.47f, ColorHex(0xE0A800));
-        p.Circle({0.5f, 0.5f}, 0.43f, ColorHex(0xFFD54F));
-        p.Ellipse({0.35f, 0.62f}, {0.055f, 0.08f}, kInk);
-        p.Ellipse({0.65f, 0.62f}, {0.055f, 0.08f}, kInk);
-        p.Arc({0.5f, 0.5f}, {0.26f, 0.24f}, 200, 340, 0.06f, kInk);
-        t->Apply();
-        return t;
+        return Painter::PaintLater(Texture2D::Create(64, 64, Colors::Clear, "Smiley"), 64, [=](Painter& p) {
+            p.Circle({0.5f, 0.5f}, 0.47f, ColorHex(0xE0A800));
+            p.Circle({0.5f, 0.5f}, 0.43f, ColorHex(0xFFD54F));
+            p.Ellipse({0.35f, 0.62f}, {0.055f, 0.08f}, kInk);
+            p.Ellipse({0.65f, 0.62f}, {0.055f, 0.08f}, kInk);
+            p.Arc({0.5f, 0.5f}, {0.26f, 0.24f}, 200, 340, 0.06f, kInk);
+        });
     }();
     return tex;
 }
 
 std::shared_ptr<Texture2D> QuestionMarkTexture() {
     static auto tex = [] {
-        auto t = Texture2D::Create(64, 64, Colors::Clear, "QuestionMark");
-        Painter p(*t, 64);
-        p.Circle({0.5f, 0.5f}, 0.47f, ColorHex(0xB71C1C));
-        p.Circle({0.5f, 0.5f}, 0.43f, ColorHex(0xEF5350));
-        float height = 0.56f;
-        float width = Painter::TextWidth("?", height);
-        p.Text("?", {0.5f - width * 0.5f, 0.22f}, height, 0.1f, Colors::White);
-        t->Apply();
-        return t;
+        return Painter::PaintLater(Texture2D::Create(64, 64, Colors::Clear, "QuestionMark"), 64, [=](Painter& p) {
+            p.Circle({0.5f, 0.5f}, 0.47f, ColorHex(0xB71C1C));
+            p.Circle({0.5f, 0.5f}, 0.43f, ColorHex(0xEF5350));
+            float height = 0.56f;
+            float width = Painter::TextWidth("?", height);
+            p.Text("?", {0.5f - width * 0.5f, 0.22f}, height, 0.1f, Colors::White);
+        });
     }();
     return tex;
 }

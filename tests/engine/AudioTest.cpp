@@ -108,11 +108,24 @@ TEST_F(AudioTest, DeferredClipsAreMadeOnlyWhenNeededAndOnce) {
     EXPECT_EQ(loop->frequency(), 22050);
     EXPECT_EQ(made, 1);
 
+    // With no sound output a one-shot is made to learn its length, and only that is kept.
     auto ding = AudioClip::Deferred("ding", make);
     EXPECT_NEAR(ding->length(), 0.4f, 1e-3f);
+    EXPECT_NEAR(ding->length(), 0.4f, 1e-3f);
+    EXPECT_EQ(made, 2);
+    EXPECT_FALSE(ding->made());
+    EXPECT_EQ(ding->samples().size(), SoundSynth::FramesFor(0.4f, 22050)) << "made again when its samples are asked for";
     EXPECT_EQ(ding->channels(), 1);
     EXPECT_TRUE(ding->made());
-    EXPECT_EQ(made, 2);
+    EXPECT_EQ(made, 3);
+
+    // With an output it is made for good the first time.
+    AudioBackend::Install(std::make_shared<FakeBackend>());
+    auto heard = AudioClip::Deferred("heard", make);
+    EXPECT_NEAR(heard->length(), 0.4f, 1e-3f);
+    EXPECT_TRUE(heard->made());
+    EXPECT_EQ(heard->samples().size(), SoundSynth::FramesFor(0.4f, 22050));
+    EXPECT_EQ(made, 4);
 
     auto broken = AudioClip::Deferred("broken", [] { return AudioClipPtr(); });
     EXPECT_EQ(broken->frames(), 0u) << "a maker that fails leaves an empty clip";

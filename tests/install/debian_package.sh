@@ -9,7 +9,7 @@ trap 'rm -rf "$tmp"' EXIT
 (cd "$build" && cpack -G DEB -B "$tmp" >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log"; exit 1; }
 deb="$(ls "$tmp"/class-act_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for d in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libepoxy0 libsqlite3-0 fonts-dejavu-core libgl1-mesa-dri; do
+for d in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libepoxy0 libsqlite3-0 fonts-dejavu-core libgl1-mesa-dri; do
   grep -q "\\b$d\\b" <<<"$depends" || { echo "missing dependency $d in: $depends"; exit 1; }
 done
 files="$(dpkg-deb -c "$deb" | awk '{print $6}')"
