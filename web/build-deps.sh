@@ -31,10 +31,6 @@ cmake_dep freetype "$(one 'freetype-2*/')" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZI
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_dep sdl2_ttf "$(one 'libsdl2-ttf-*/')" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype"
-# The game makes its sounds itself: no decoders.
-cmake_dep sdl2_mixer "$(one 'libsdl2-mixer-*/')" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 cmake_dep pugixml "$(one 'pugixml-1*/')" -DPUGIXML_BUILD_TESTS=OFF
 
 # SQLite: the amalgamation, made from the source package, built without threads. No threads

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the web build needs, all from Debian: emscripten, chromium (for the browser
-# test), and the sources of the libraries the game links (SDL2, SDL2_mixer, SDL2_ttf,
+# test), and the sources of the libraries the game links (SDL2, SDL2_ttf,
 # FreeType, SQLite, pugixml) which are then built for wasm under web/deps/ (git-ignored).
 # emscripten's own "ports" download at build time; this avoids them.
 #   web/setup.sh [--browser]
@@ -93,7 +93,6 @@ fetch_source() { # package, directory glob it unpacks to
   skip "the Debian source package $pkg could not be fetched (no deb-src reachable?)"
 }
 fetch_source libsdl2 'libsdl2-2*/'
-fetch_source libsdl2-mixer 'libsdl2-mixer-*/'
 fetch_source libsdl2-ttf 'libsdl2-ttf-*/'
 fetch_source freetype 'freetype-2*/'
 fetch_source sqlite3 'sqlite3-3*/'

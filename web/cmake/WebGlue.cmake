@@ -16,12 +16,12 @@ include_directories(BEFORE SYSTEM "${CLASSACT_WEB_DIR}/compat" "${CLASSACT_WEB_P
 add_compile_options("SHELL:-include ${CLASSACT_WEB_DIR}/compat/charconv_fallback.h" -fexceptions
                     -Wno-deprecated-experimental-coroutine -flto)
 
-# SDL2 and its two helpers by file: a -lSDL2 would fetch emscripten's own port.
+# SDL2 and SDL2_ttf by file: a -lSDL2 would fetch emscripten's own port.
 add_library(ClassActWebSDL2 INTERFACE)
 add_library(ClassActWeb::SDL2 ALIAS ClassActWebSDL2)
 target_include_directories(ClassActWebSDL2 SYSTEM INTERFACE "${CLASSACT_WEB_PREFIX}/include/SDL2")
 target_link_libraries(ClassActWebSDL2 INTERFACE
-  "${CLASSACT_WEB_PREFIX}/lib/libSDL2_mixer.a" "${CLASSACT_WEB_PREFIX}/lib/libSDL2_ttf.a"
+  "${CLASSACT_WEB_PREFIX}/lib/libSDL2_ttf.a"
   "${CLASSACT_WEB_PREFIX}/lib/libfreetype.a" "${CLASSACT_WEB_PREFIX}/lib/libSDL2.a")
 
 set(CMAKE_EXECUTABLE_SUFFIX ".js")
