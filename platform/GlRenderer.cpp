@@ -463,7 +463,7 @@ void GlRenderer::DrawMesh(const Item& it) {
     glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr);
     glBindVertexArray(0);
     ++stats_.meshesDrawn;
     stats_.meshTriangles += gpu->indexCount / 3;

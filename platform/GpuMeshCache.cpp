@@ -29,8 +29,10 @@ std::vector<glm::vec3> GuessNormals(const Mesh& m) {
 }
 }  // namespace
 
-bool GpuMeshCache::Upload(const Mesh& m, GLuint vao, GLuint vbo, GLuint ibo, GLenum usage, GLsizei& indexCount) {
+bool GpuMeshCache::Upload(const Mesh& m, GLuint vao, GLuint vbo, GLuint ibo, GLenum usage, GLsizei& indexCount,
+                          GLenum& indexType) {
     indexCount = 0;
+    indexType = GL_UNSIGNED_INT;
     size_t count = m.vertices.size();
     if (count == 0 || m.indices.size() < 3) return false;
     for (uint32_t i : m.indices)
@@ -58,8 +60,16 @@ bool GpuMeshCache::Upload(const Mesh& m, GLuint vao, GLuint vbo, GLuint ibo, GLe
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
-                 m.indices.data(), usage);
+    if (count <= 65536) {
+        // Half the driver's copy of the indices, for all but the largest meshes.
+        std::vector<uint16_t> small(m.indices.begin(), m.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * sizeof(uint16_t)), small.data(),
+                     usage);
+        indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                     m.indices.data(), usage);
+    }
     const GLsizei stride = 12 * sizeof(float);
     const GLint sizes[4] = {3, 3, 2, 4};
     size_t offset = 0;
@@ -85,7 +95,8 @@ const GpuMeshCache::Entry* GpuMeshCache::Get(const Mesh& mesh, const std::shared
     }
     if (!same || e.version != mesh.version()) {
         // A mesh that changes after its first upload (a deforming face) gets the streaming hint.
-        e.drawable = Upload(mesh, e.vao, e.vbo, e.ibo, same ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW, e.indexCount);
+        e.drawable = Upload(mesh, e.vao, e.vbo, e.ibo, same ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW, e.indexCount,
+                            e.indexType);
         e.version = mesh.version();
         e.owner = owner;
         e.stamp = NextGpuStamp();

@@ -15,6 +15,7 @@ public:
     struct Entry {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_INT;   // 16-bit indices where the vertices allow
         uint64_t version = 0;
         std::weak_ptr<const void> owner;
         uint64_t lastUsed = 0;
@@ -36,8 +37,10 @@ public:
     size_t uploads() const { return uploads_; }
 
     // Fills a VAO/VBO/IBO with the mesh in the cache's vertex layout (position, normal,
-    // uv, colour); false (and nothing to draw) for an empty or broken mesh.
-    static bool Upload(const Mesh& mesh, GLuint vao, GLuint vbo, GLuint ibo, GLenum usage, GLsizei& indexCount);
+    // uv, colour), with 16-bit indices when it has at most 65,536 vertices; false (and
+    // nothing to draw) for an empty or broken mesh.
+    static bool Upload(const Mesh& mesh, GLuint vao, GLuint vbo, GLuint ibo, GLenum usage, GLsizei& indexCount,
+                       GLenum& indexType);
 
 private:
     static void Free(Entry& e);

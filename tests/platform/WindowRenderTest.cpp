@@ -274,6 +274,24 @@ TEST_F(WindowRenderTest, ChangedMeshIsUploadedAgain) {
     EXPECT_RGB_NEAR(Centre(), 0, 0, 0, 0);
 }
 
+// Meshes up to 65,536 vertices are drawn with 16-bit indices, larger ones with 32-bit: a
+// quad whose corners sit on either side of that line, and past it, still draws.
+TEST_F(WindowRenderTest, MeshesDrawWhateverTheirIndexSize) {
+    MakeCamera();
+    MeshRenderer* q = MakeQuad("Quad", Colors::Red, 1);
+    const Mesh quad = *q->mesh;
+    for (size_t vertices : {size_t{65536}, size_t{65537}, size_t{70000}}) {
+        auto big = std::make_shared<Mesh>();
+        big->vertices.assign(vertices - quad.vertices.size(), glm::vec3(0));
+        big->vertices.insert(big->vertices.end(), quad.vertices.begin(), quad.vertices.end());
+        const auto first = static_cast<uint32_t>(vertices - quad.vertices.size());
+        for (uint32_t i : quad.indices) big->indices.push_back(first + i);
+        q->mesh = big;
+        Frame();
+        EXPECT_RGB_NEAR(Centre(), 255, 0, 0, 2) << vertices << " vertices";
+    }
+}
+
 TEST_F(WindowRenderTest, ReplacedMeshNeverDrawsStaleBuffers) {
     MakeCamera();
     MeshRenderer* q = MakeQuad("Quad", Colors::Red, 1);
