@@ -127,6 +127,11 @@ void GlRenderer::DrawFrame(int width, int height, unsigned windowFramebuffer, bo
     ++frame_;
     stats_ = {};
     batch_.ResetStats();
+    // What is gone is let go before this frame uploads anything: when one room gives way to
+    // another, the driver would otherwise hold the copies of both at once.
+    meshes_.Collect(frame_);
+    textures_.Collect(frame_);
+    textTextures_.Collect(frame_);
     if (!target_.Ensure(width, height, samples_, SceneScale(height))) return;
     // Without UI placed in the world, the window needs no depth: the stretched scene and the
     // UI go straight onto it, one full-frame copy fewer.
@@ -179,9 +184,6 @@ void GlRenderer::DrawFrame(int width, int height, unsigned windowFramebuffer, bo
         return;
     }
     target_.Finish(windowFramebuffer);
-    meshes_.Collect(frame_);
-    textures_.Collect(frame_);
-    textTextures_.Collect(frame_);
 }
 
 void GlRenderer::Clip(std::optional<FrameDamage::Box> box) {

@@ -112,7 +112,12 @@ std::unique_ptr<SdlGameWindow> SdlGameWindow::Create(const WindowOptions& option
     // Large blocks (decoded images, text, the renderer's buffers) get pages of their own,
     // handed back when freed, instead of holes in the heap that keep it at its largest.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    // A software renderer takes about a megabyte of small blocks for each frame's bins and
+    // frees it after: with a lower threshold the heap's top was handed back and faulted in
+    // again every frame (a fifth of a frame's time, in the kernel zeroing pages and stopping
+    // the rasteriser threads to flush their page tables). The pages still go back every few
+    // seconds below.
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
     std::unique_ptr<SdlGameWindow> w(new SdlGameWindow());
     if (!InitVideoWithoutComposeTable()) {
