@@ -151,8 +151,9 @@ void GlRenderer::DrawFrame(int width, int height, unsigned windowFramebuffer, bo
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1);
-    // A scene of its own buffer is stretched over every pixel of the frame.
-    glClear(ownBuffer ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A scene of its own buffer is stretched over every pixel of the frame, and the stretch
+    // clears the frame's depth (or copies the scene's): the frame needs no clear of its own.
+    if (!ownBuffer) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (sceneDrawn) {
         FrameDamage::Fingerprint whole;
         whole.Add(target_.generation()).Add(clear).Add(viewProjection_);

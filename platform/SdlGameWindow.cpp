@@ -43,7 +43,6 @@ int QueryGraphicsMemoryMb() {
     return -1;
 }
 
-// Whether an audio device could open: a driver asked for, a sound server, or a card.
 // The game takes no typed text, so X's table of compose sequences (over half a megabyte
 // once parsed) would be of no use: the input method opens with an empty one. The
 // variable is put back at once, so a program the game starts (a browser) has the player's.
@@ -61,6 +60,7 @@ bool InitVideoWithoutComposeTable() {
 #endif
 }
 
+// Whether an audio device could open: a driver asked for, a sound server, or a card.
 bool SoundOutputLikely() {
 #ifdef __EMSCRIPTEN__
     return true;   // the browser's Web Audio, held until the first tap

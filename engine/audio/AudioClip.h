@@ -29,7 +29,7 @@ public:
         return knownFrames_ ? knownFrames_ : samples_.size() / channels_;
     }
     float length() const {   // seconds
-        size_t n = frames();
+        size_t n = frames();   // first: it may learn the rate too, without keeping the samples
         return static_cast<float>(n) / frequency();
     }
     const std::vector<float>& samples() const { return Made().samples_; }
